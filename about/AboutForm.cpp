@@ -1,0 +1,406 @@
+#include "AboutForm.h"
+
+#include "AboutPictures.h"
+#include "Contact.h"
+#include "ErrorBox.h"
+#include "FileDate.h"
+#include "FileVersionInfo.h"
+#include "LinkLabel.h"
+#include "StringListArray.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+const QColor AccentColour(191, 189, 15);
+
+// The language table's keys.
+enum TextKey {
+    KeyCaption = 1,
+    KeyPaymentPage = 2,
+    KeyPaymentGroup = 3,
+    KeyPaymentText = 4,
+    KeyVersionPage = 7,
+    KeyVersionGroup = 8,
+    KeyCreditsPage = 11,
+    KeyCreditsGroup = 12,
+};
+
+constexpr int HighestLanguage = 5;
+
+// Everything inside the 5-pixel margin between the frame and the controls.
+constexpr int Margin = 5;
+constexpr int ClientWidth = 440;
+constexpr int ClientHeight = 324;
+constexpr int LeftPanelWidth = 200;
+constexpr int PanelHeight = 299;
+constexpr int PanelGap = 7;
+constexpr int RightPanelWidth = 233;
+
+QFont dialogFont(int pointSize, bool bold = false)
+{
+    QFont font(QStringLiteral("MS Sans Serif"), pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+QFont comicFont(int pointSize)
+{
+    return QFont(QStringLiteral("Comic Sans MS"), pointSize);
+}
+
+void setTextColour(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+void setBackground(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+// A page with its border of 2 around one group box that fills it.
+QGroupBox *addGroupPage(QWidget *page)
+{
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(2, 2, 2, 2);
+    auto *group = new QGroupBox(page);
+    pageLayout->addWidget(group);
+    auto *groupLayout = new QVBoxLayout(group);
+    groupLayout->setContentsMargins(5, 2, 5, 2);
+    groupLayout->setSpacing(0);
+    return group;
+}
+
+QLabel *addFixedLabel(QGroupBox *group, int height, const QFont &font)
+{
+    auto *label = new QLabel(group);
+    label->setFont(font);
+    label->setFixedHeight(height);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    group->layout()->addWidget(label);
+    return label;
+}
+
+QLabel *addFillingLabel(QGroupBox *group)
+{
+    auto *label = new QLabel(group);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    group->layout()->addWidget(label);
+    return label;
+}
+
+} // namespace
+
+TqvAboutForm::TqvAboutForm(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                          | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setUrlOpener({});
+    createControls();
+    connectSignals();
+    FormCreate();
+}
+
+TqvAboutForm::~TqvAboutForm() = default;
+
+void TqvAboutForm::createControls()
+{
+    setFont(dialogFont(8));
+    setFixedSize(ClientWidth + 2 * Margin, ClientHeight + 2 * Margin);
+    setBackground(this, Qt::black);
+
+    pnPelmarGB = new QWidget(this);
+    pnPelmarGB->setGeometry(Margin, Margin, LeftPanelWidth, PanelHeight);
+
+    lbProjectName = new QLabel(pnPelmarGB);
+    lbProjectName->setGeometry(0, 0, LeftPanelWidth, 33);
+    QFont nameFont = comicFont(18);
+    nameFont.setBold(true);
+    lbProjectName->setFont(nameFont);
+    lbProjectName->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    const QPixmap logo = drawAboutLogo();
+    imLogo = new QLabel(pnPelmarGB);
+    imLogo->setGeometry(0, lbProjectName->geometry().bottom() + 1, LeftPanelWidth, logo.height());
+    imLogo->setAlignment(Qt::AlignCenter);
+    imLogo->setPixmap(logo);
+
+    // The two links hang below the logo; the lower one loses its last two
+    // (blank) pixel rows to the copyright strip, as designed.
+    lbMailTo = new TqvLinkLabel(pnPelmarGB);
+    lbMailTo->setGeometry(0, imLogo->geometry().bottom() + 1, LeftPanelWidth, 18);
+    lbMailTo->setText(QString::fromUtf8(ovel::contact::EMail.data(), qsizetype(ovel::contact::EMail.size())));
+    lbURLHomePage = new TqvLinkLabel(pnPelmarGB);
+    lbURLHomePage->setGeometry(0, lbMailTo->geometry().bottom() + 1, LeftPanelWidth, 18);
+    for (QLabel *link : {static_cast<QLabel *>(lbMailTo), static_cast<QLabel *>(lbURLHomePage)}) {
+        link->setFont(dialogFont(10));
+        link->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    }
+
+    lbCopyright = new QLabel(this);
+    lbCopyright->setGeometry(Margin, Margin + PanelHeight, ClientWidth, ClientHeight - PanelHeight);
+    QFont copyrightFont = comicFont(8);
+    copyrightFont.setItalic(true);
+    lbCopyright->setFont(copyrightFont);
+    lbCopyright->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+
+    pnText = new QFrame(this);
+    pnText->setGeometry(Margin + LeftPanelWidth + PanelGap, Margin, RightPanelWidth, PanelHeight);
+    pnText->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    pnText->setLineWidth(1);
+    setBackground(pnText, palette().color(QPalette::Button));
+    // The panel's children show ordinary window text on the button face.
+    setTextColour(pnText, QPalette().color(QPalette::WindowText));
+
+    pcAbout = new QTabWidget(pnText);
+    pcAbout->setGeometry(1, 1, RightPanelWidth - 2, 232);
+
+    tsPayment = new QWidget;
+    gbPayment = addGroupPage(tsPayment);
+    lbPayment = addFillingLabel(gbPayment);
+    pcAbout->addTab(tsPayment, QString());
+
+    tsVersion = new QWidget;
+    gbVersion = addGroupPage(tsVersion);
+    lblEXE = addFixedLabel(gbVersion, 16, dialogFont(10, true));
+    lblVersionEXE = addFixedLabel(gbVersion, 17, dialogFont(8));
+    lblDateEXE = addFixedLabel(gbVersion, 17, dialogFont(8));
+    static_cast<QVBoxLayout *>(gbVersion->layout())->addStretch();
+    pcAbout->addTab(tsVersion, QString());
+
+    tsCredits = new QWidget;
+    gbCredits = addGroupPage(tsCredits);
+    lblCredits = addFillingLabel(gbCredits);
+    lbCredits = new QListWidget(gbCredits);
+    lbCredits->setSortingEnabled(true);
+    lbCredits->hide();
+    pcAbout->addTab(tsCredits, QString());
+
+    btPay = new QPushButton(pnText);
+    btPay->setGeometry(15, 237, 81, 56);
+    const QPixmap glyph = drawPayGlyph();
+    btPay->setIcon(QIcon(glyph));
+    btPay->setIconSize(glyph.size());
+
+    btClose = new QPushButton(QStringLiteral("OK"), pnText);
+    btClose->setGeometry(136, 237, 81, 56);
+    btClose->setDefault(true);
+
+    setTabOrder(btClose, pcAbout);
+    setTabOrder(pcAbout, btPay);
+    // The dialog opens with the focus on OK.
+    btClose->setFocus();
+}
+
+void TqvAboutForm::connectSignals()
+{
+    connect(btClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btPay, &QPushButton::clicked, this, &TqvAboutForm::btPayClick);
+    connect(lbURLHomePage, &TqvLinkLabel::clicked, this, &TqvAboutForm::lbURLHomePageClick);
+    connect(lbMailTo, &TqvLinkLabel::clicked, this, &TqvAboutForm::lbMailToClick);
+    for (TqvLinkLabel *link : {lbMailTo, lbURLHomePage}) {
+        connect(link, &TqvLinkLabel::mouseEnter, this, &TqvAboutForm::lbMailToMouseEnter);
+        connect(link, &TqvLinkLabel::mouseLeave, this, &TqvAboutForm::lbMailToMouseLeave);
+    }
+    connect(lbCredits, &QListWidget::itemClicked, this, &TqvAboutForm::lbCreditsClick);
+}
+
+void TqvAboutForm::FormCreate()
+{
+    SetUpColours();
+    lbCredits->clear();
+    ShowVersionInfo();
+    BuildLanguageTable();
+    setLanguage(0);
+}
+
+void TqvAboutForm::SetUpColours()
+{
+    for (QLabel *label : {lbCopyright, lbProjectName, static_cast<QLabel *>(lbMailTo),
+                          static_cast<QLabel *>(lbURLHomePage)})
+        setTextColour(label, AccentColour);
+    setBackground(lbCopyright, Qt::black);
+    for (QLabel *label : {lblEXE, lblVersionEXE, lblDateEXE})
+        setTextColour(label, Qt::black);
+}
+
+void TqvAboutForm::ShowVersionInfo()
+{
+    const QString exePath = QCoreApplication::applicationFilePath();
+    TFileVersionInfo info;
+    ReadFileVersionInfo(exePath, info);
+    ShowVersionInfo(exePath, info, QFileInfo(exePath).fileTime(QFileDevice::FileModificationTime));
+}
+
+void TqvAboutForm::ShowVersionInfo(const QString &exePath, const TFileVersionInfo &info, const QDateTime &lastWrite)
+{
+    QString exeName = QFileInfo(exePath).fileName();
+    if (info.IsPreRelease)
+        exeName += QStringLiteral(" (Pre-\u00DFeta)");
+    lblEXE->setText(exeName);
+    lbProjectName->setText(info.ProductName);
+    lbCopyright->setText(info.LegalCopyright);
+    lblVersionEXE->setText(QStringLiteral("  ") + info.FileVersion);
+    // A time a DOS date cannot hold leaves just the indent, like a missing version.
+    lblDateEXE->setText(QStringLiteral("  ") + fileDateText(lastWrite, QLocale::system()));
+}
+
+void TqvAboutForm::BuildLanguageTable()
+{
+    m_languages = std::make_unique<TdpStringListArray>(HighestLanguage);
+    TdpStringListArray &t = *m_languages;
+
+    t.setText(0, KeyCaption, QStringLiteral("About "));
+    t.setText(0, KeyPaymentPage, QStringLiteral("$ \u00A3 \u20AC \u00A5"));
+    t.setText(0, KeyPaymentGroup, QStringLiteral("Do you use it? - Pay for it!"));
+    t.setText(0, KeyPaymentText,
+              QStringLiteral("\r\n\r\n - you must pay for it.\r\n\r\nThe price is $5 (USD).\r\n\r\n"
+                             "Payments are made through PayPal.\r\nAll major cards are accepted.\r\n"
+                             "Just click on the button below, and you are on your way.\r\n\r\n"
+                             "Remember to DO GOOD, today."));
+    t.setText(0, KeyVersionPage, QStringLiteral("Version"));
+    t.setText(0, KeyVersionGroup, QStringLiteral("File information"));
+    t.setText(0, KeyCreditsPage, QStringLiteral("Thank you"));
+    t.setText(0, KeyCreditsGroup, QStringLiteral(" for your support "));
+
+    // Swedish leaves the payment page's caption and text to English.
+    t.setText(1, KeyCaption, QStringLiteral("Om "));
+    t.setText(1, KeyPaymentGroup, QStringLiteral("Anv\u00E4nder du det? - Betala f\u00F6r det!"));
+    t.setText(1, KeyVersionPage, QStringLiteral("Version"));
+    t.setText(1, KeyVersionGroup, QStringLiteral("Filinformation"));
+    t.setText(1, KeyCreditsPage, QStringLiteral("Tack"));
+    t.setText(1, KeyCreditsGroup, QStringLiteral(" f\u00F6r er medverkan "));
+}
+
+void TqvAboutForm::setLanguage(int language)
+{
+    if (language < 0 || language > HighestLanguage)
+        throw std::out_of_range("Language index out of range (" + std::to_string(language) + ")");
+    m_language = language;
+    const auto text = [&](int key) { return GetLangText(language, *m_languages, key); };
+    setWindowTitle(text(KeyCaption));
+    pcAbout->setTabText(pcAbout->indexOf(tsPayment), text(KeyPaymentPage));
+    gbPayment->setTitle(text(KeyPaymentGroup));
+    lbPayment->setText(text(KeyPaymentText));
+    pcAbout->setTabText(pcAbout->indexOf(tsVersion), text(KeyVersionPage));
+    gbVersion->setTitle(text(KeyVersionGroup));
+    pcAbout->setTabText(pcAbout->indexOf(tsCredits), text(KeyCreditsPage));
+    gbCredits->setTitle(text(KeyCreditsGroup));
+}
+
+void TqvAboutForm::setHomePageTXT(const QString &text)
+{
+    m_homePageTXT = text;
+    lbURLHomePage->setText(text);
+}
+
+void TqvAboutForm::setUrlOpener(UrlOpener opener)
+{
+    if (opener)
+        m_openUrl = std::move(opener);
+    else
+        m_openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+}
+
+void TqvAboutForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    ovel::guarded([&] { FormShow(); });
+}
+
+void TqvAboutForm::FormShow()
+{
+    QString credits;
+    for (int row = 0; row < lbCredits->count(); ++row)
+        credits += lbCredits->item(row)->text() + QStringLiteral("\r\n");
+    lblCredits->setText(credits);
+    pcAbout->setCurrentWidget(tsPayment);
+}
+
+// No button cancels this dialog, so Escape is swallowed; the close box still
+// closes it.
+void TqvAboutForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TqvAboutForm::BrowseURL(const QString &address)
+{
+    if (address.isEmpty())
+        return;
+    m_openUrl(QUrl(address, QUrl::TolerantMode));
+}
+
+void TqvAboutForm::btPayClick()
+{
+    ovel::guarded([&] { BrowseURL(m_urlPayment); });
+}
+
+void TqvAboutForm::lbURLHomePageClick()
+{
+    ovel::guarded([&] { BrowseURL(m_urlHomePage); });
+}
+
+void TqvAboutForm::lbMailToClick()
+{
+    ovel::guarded([&] {
+        if (!m_openUrl(QUrl(m_mailTo, QUrl::TolerantMode)))
+            throw std::runtime_error(
+                QStringLiteral("Could not open the mail program for \"%1\"").arg(m_mailTo).toStdString());
+    });
+}
+
+void TqvAboutForm::lbMailToMouseEnter()
+{
+    if (auto *link = qobject_cast<QLabel *>(sender())) {
+        QFont font = link->font();
+        font.setBold(true);
+        font.setItalic(false);
+        font.setUnderline(false);
+        font.setStrikeOut(false);
+        link->setFont(font);
+    }
+}
+
+void TqvAboutForm::lbMailToMouseLeave()
+{
+    if (auto *link = qobject_cast<QLabel *>(sender())) {
+        QFont font = link->font();
+        font.setBold(false);
+        font.setItalic(false);
+        font.setUnderline(false);
+        font.setStrikeOut(false);
+        link->setFont(font);
+    }
+}
+
+void TqvAboutForm::lbCreditsClick()
+{
+    lbCredits->clearSelection();
+}
