@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,7 +11,45 @@
 // Pure computation without Qt; texts are UTF-8.
 namespace ovel::engine {
 
+// The results and their digits assume the x86-64 extended format.
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "the engine needs the 80-bit extended format (64-bit mantissa)");
+
 constexpr int UnitCount = 14;
+
+enum class UnitKind { Bit, Byte };
+
+struct Unit
+{
+    std::string_view selectorText; // the unit selector's item
+    std::string_view label;        // the listing's row label, twelve characters
+    UnitKind kind;
+    int step;                      // the power of 1024: 0 (bit, byte) .. 6 (exa)
+};
+
+// Index = the unit selector's item index = the listing row.
+inline constexpr std::array<Unit, UnitCount> Units{{
+    {"bit", "Bit        b", UnitKind::Bit, 0},
+    {"kilobit", "Kilobit   Kb", UnitKind::Bit, 1},
+    {"megabit", "Megabit   Mb", UnitKind::Bit, 2},
+    {"gigabit", "Gigabit   Gb", UnitKind::Bit, 3},
+    {"terabit", "Terabit   Tb", UnitKind::Bit, 4},
+    {"petabit", "Petabit   Pb", UnitKind::Bit, 5},
+    {"exabit", "Exabit    Eb", UnitKind::Bit, 6},
+    {"byte", "Byte       B", UnitKind::Byte, 0},
+    {"kilobyte", "Kilobyte  KB", UnitKind::Byte, 1},
+    {"megabyte", "Megabyte  MB", UnitKind::Byte, 2},
+    {"gigabyte", "Gigabyte  GB", UnitKind::Byte, 3},
+    {"terabyte", "Terabyte  TB", UnitKind::Byte, 4},
+    {"petabyte", "Petabyte  PB", UnitKind::Byte, 5},
+    {"exabyte", "Exabyte   EB", UnitKind::Byte, 6},
+}};
+
+// The symbol that ends a row label: "b", "Kb", ... "EB".
+constexpr std::string_view unitSymbol(const Unit &unit)
+{
+    return unit.label.substr(unit.label.find_last_of(' ') + 1);
+}
 
 // The user's number separators, one character each (UTF-8) or empty.
 struct Separators
@@ -16,6 +57,33 @@ struct Separators
     std::string decimal = ".";
     std::string thousands = ",";
 };
+
+// True when the text is exactly one well-formed UTF-8 encoded character.
+bool isOneCharacter(std::string_view utf8);
+
+// A locale's separator setting as the program uses it: one character stays,
+// an empty setting gives no separator, anything else gives the fallback
+// ("." for the decimal separator, "," for the thousands separator).
+std::string separatorFromSetting(std::string_view setting, std::string_view fallback);
+
+// The value text as a number; nullopt when it does not parse (including a
+// value beyond the extended range). Only blanks (code 32) are skipped around
+// the number; the decimal separator is matched as its UTF-8 text.
+std::optional<long double> parseValue(std::string_view text, std::string_view decimalSeparator);
+
+// The value v, given in unit `unit`, in every unit in row order. Throws
+// std::overflow_error("Floating point overflow") when any result is infinite.
+std::array<long double, UnitCount> results(long double v, int unit);
+
+// The two number texts. Fixed: grouped, two decimals, falling back to the
+// general form with 18 digits when the integer part needs more than 18.
+// General: at most 15 significant digits, no grouping.
+std::string fixedText(long double x, const Separators &separators);
+std::string generalText(long double x, const Separators &separators);
+
+// The listing of an already parsed value: empty for zero, else fourteen lines.
+std::vector<std::string> listing(long double v, int unit, bool fixedFormat,
+                                 const Separators &separators);
 
 // The listing lines for a value text, a unit index 0..13 and the format:
 // fixed (grouped, two decimals) or general. Empty when the value is zero or

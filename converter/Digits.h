@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+
+// The decimal digits that both number texts start from.
+namespace ovel::engine {
+
+// The magnitude is 0.d1 d2 ... dcount x 10^exponent; count 0 means zero
+// (which never carries a sign). Digits are the characters '0'..'9'.
+struct Digits
+{
+    static constexpr int Max = 18;
+    std::array<char, Max> digit{};
+    int count = 0;
+    int exponent = 0;
+    bool negative = false;
+
+    bool isZero() const { return count == 0; }
+};
+
+// The value's 18 significant digits, correctly rounded from its exact binary
+// value with ties to even. Zero and values below the normal range give zero.
+Digits significantDigits(long double x);
+
+// The digits cut to the first w (w <= 18), rounding half away from zero on the
+// digit string, with trailing zeros dropped.
+Digits cutDigits(Digits digits, int w);
+
+} // namespace ovel::engine

@@ -1,0 +1,288 @@
+#include "Engine.h"
+
+#include "Digits.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace ovel::engine {
+
+namespace {
+
+// 1024^n, exact in the extended format.
+constexpr std::array<long double, 7> PowerOf1024{
+    1.0L, 0x1p10L, 0x1p20L, 0x1p30L, 0x1p40L, 0x1p50L, 0x1p60L,
+};
+
+// Length of the well-formed UTF-8 sequence at the start of text, 0 if the
+// text does not start with one.
+std::size_t utf8SequenceLength(std::string_view text)
+{
+    if (text.empty())
+        return 0;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80)
+        return 1;
+    std::size_t length;
+    char32_t codePoint;
+    char32_t smallest; // shorter forms of the same character are not allowed
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2, codePoint = lead & 0x1F, smallest = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, codePoint = lead & 0x0F, smallest = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, codePoint = lead & 0x07, smallest = 0x10000;
+    } else {
+        return 0;
+    }
+    if (text.size() < length)
+        return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) != 0x80)
+            return 0;
+        codePoint = (codePoint << 6) | (byte & 0x3F);
+    }
+    if (codePoint < smallest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+void appendZeros(std::string &out, int count)
+{
+    if (count > 0)
+        out.append(std::size_t(count), '0');
+}
+
+// The general form with precision (15, or 18 for the fixed format's
+// fallback) and at least minExponentDigits exponent digits.
+std::string generalText(long double x, const Separators &separators, int precision,
+                        int minExponentDigits)
+{
+    const Digits d = cutDigits(significantDigits(x), precision);
+    if (d.isZero())
+        return "0";
+    const std::string_view digits(d.digit.data(), std::size_t(d.count));
+    const int e = d.exponent;
+    std::string out;
+    if (d.negative)
+        out += '-';
+    if (e >= -3 && e <= precision) {
+        if (e >= 1) {
+            out += digits.substr(0, std::size_t(e));
+            appendZeros(out, e - d.count);
+            if (d.count > e) {
+                out += separators.decimal;
+                out += digits.substr(std::size_t(e));
+            }
+        } else {
+            out += '0';
+            out += separators.decimal;
+            appendZeros(out, -e);
+            out += digits;
+        }
+        return out;
+    }
+    out += digits[0];
+    if (d.count > 1) {
+        out += separators.decimal;
+        out += digits.substr(1);
+    }
+    out += 'E';
+    const int power = e - 1;
+    if (power < 0)
+        out += '-';
+    const std::string magnitude = std::to_string(std::abs(power));
+    appendZeros(out, minExponentDigits - int(magnitude.size()));
+    out += magnitude;
+    return out;
+}
+
+} // namespace
+
+bool isOneCharacter(std::string_view utf8)
+{
+    return !utf8.empty() && utf8SequenceLength(utf8) == utf8.size();
+}
+
+std::string separatorFromSetting(std::string_view setting, std::string_view fallback)
+{
+    if (setting.empty() || isOneCharacter(setting))
+        return std::string(setting);
+    return std::string(fallback);
+}
+
+std::optional<long double> parseValue(std::string_view text, std::string_view decimalSeparator)
+{
+    const std::size_t end = text.size();
+    std::size_t i = 0;
+    const auto skipBlanks = [&] {
+        while (i < end && text[i] == ' ')
+            ++i;
+    };
+    const auto readDigits = [&] {
+        const std::size_t start = i;
+        while (i < end && isDigit(text[i]))
+            ++i;
+        return text.substr(start, i - start);
+    };
+
+    skipBlanks();
+    bool negative = false;
+    if (i < end && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    const std::string_view integerDigits = readDigits();
+    std::string_view fractionDigits;
+    bool hasSeparator = false;
+    if (!decimalSeparator.empty() && text.substr(i).starts_with(decimalSeparator)) {
+        hasSeparator = true;
+        i += decimalSeparator.size();
+        fractionDigits = readDigits();
+    }
+    if (integerDigits.empty() && !hasSeparator)
+        return std::nullopt;
+
+    // Exponent digits stop once the exponent reaches 500, so a longer one
+    // leaves a digit over and fails below.
+    long long exponent = 0;
+    if (i < end && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < end && (text[i] == '+' || text[i] == '-'))
+            negativeExponent = text[i++] == '-';
+        while (i < end && isDigit(text[i]) && exponent < 500)
+            exponent = exponent * 10 + (text[i++] - '0');
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    skipBlanks();
+    if (i != end)
+        return std::nullopt;
+
+    // The mantissa digits as one integer times a power of ten, converted with
+    // correct rounding by the C library; no decimal point is involved, so the
+    // process locale cannot interfere.
+    std::string number;
+    number.reserve(integerDigits.size() + fractionDigits.size() + 24);
+    number += integerDigits;
+    number += fractionDigits;
+    const std::size_t firstSignificant = number.find_first_not_of('0');
+    if (firstSignificant == std::string::npos)
+        return negative ? -0.0L : 0.0L;
+    number.erase(0, firstSignificant);
+    number += 'e';
+    char power[24];
+    const long long scale = exponent - static_cast<long long>(fractionDigits.size());
+    number.append(power, std::to_chars(power, power + sizeof power, scale).ptr);
+
+    const long double magnitude = std::strtold(number.c_str(), nullptr);
+    if (std::isinf(magnitude))
+        return std::nullopt;
+    return negative ? -magnitude : magnitude;
+}
+
+std::array<long double, UnitCount> results(long double v, int unit)
+{
+    if (unit < 0 || unit >= UnitCount)
+        throw std::invalid_argument("unit index out of range");
+    const Unit &from = Units[std::size_t(unit)];
+    std::array<long double, UnitCount> x;
+    for (int r = 0; r < UnitCount; ++r) {
+        const Unit &to = Units[std::size_t(r)];
+        long double value = v;
+        if (r != unit) {
+            // The power of 1024 first, the factor 8 second.
+            const int d = from.step - to.step;
+            if (d > 0)
+                value = v * PowerOf1024[std::size_t(d)];
+            else if (d < 0)
+                value = v / PowerOf1024[std::size_t(-d)];
+            if (from.kind == UnitKind::Bit && to.kind == UnitKind::Byte)
+                value /= 8;
+            else if (from.kind == UnitKind::Byte && to.kind == UnitKind::Bit)
+                value *= 8;
+        }
+        x[std::size_t(r)] = value;
+    }
+    for (const long double value : x)
+        if (std::isinf(value))
+            throw std::overflow_error("Floating point overflow");
+    return x;
+}
+
+std::string fixedText(long double x, const Separators &separators)
+{
+    const Digits all = significantDigits(x);
+    const Digits d = cutDigits(all, std::min(all.exponent + 2, Digits::Max));
+    if (d.exponent > Digits::Max)
+        return generalText(x, separators, Digits::Max, 2);
+
+    const std::string_view digits(d.digit.data(), std::size_t(d.count));
+    const int e = d.exponent;
+    std::string out;
+    if (d.negative)
+        out += '-';
+    if (d.isZero() || e <= 0) {
+        out += '0';
+    } else {
+        std::string integer(digits.substr(0, std::size_t(e)));
+        appendZeros(integer, e - int(integer.size()));
+        for (int i = 0; i < e; ++i) {
+            if (i > 0 && (e - i) % 3 == 0)
+                out += separators.thousands;
+            out += integer[std::size_t(i)];
+        }
+    }
+    out += separators.decimal;
+    std::string decimals;
+    if (!d.isZero()) {
+        if (e < 0)
+            appendZeros(decimals, -e);
+        if (d.count > std::max(e, 0))
+            decimals += digits.substr(std::size_t(std::max(e, 0)));
+    }
+    decimals.resize(2, '0');
+    return out + decimals;
+}
+
+std::string generalText(long double x, const Separators &separators)
+{
+    return generalText(x, separators, 15, 1);
+}
+
+std::vector<std::string> listing(long double v, int unit, bool fixedFormat,
+                                 const Separators &separators)
+{
+    const std::array<long double, UnitCount> x = results(v, unit);
+    if (v == 0)
+        return {};
+    std::vector<std::string> lines;
+    lines.reserve(UnitCount);
+    for (int r = 0; r < UnitCount; ++r) {
+        std::string line = fixedFormat ? fixedText(x[std::size_t(r)], separators)
+                                       : generalText(x[std::size_t(r)], separators);
+        line += "  ";
+        line += Units[std::size_t(r)].label;
+        line += r == unit ? " < " : "   ";
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::vector<std::string> listing(std::string_view valueText, int unit, bool fixedFormat,
+                                 const Separators &separators)
+{
+    const std::optional<long double> v = parseValue(valueText, separators.decimal);
+    return listing(v.value_or(0.0L), unit, fixedFormat, separators);
+}
+
+} // namespace ovel::engine
