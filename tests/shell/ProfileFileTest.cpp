@@ -1,0 +1,263 @@
+#include "ProfileFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace fs = std::filesystem;
+using namespace ovel::profile;
+
+namespace {
+
+struct IntCase
+{
+    const char *text;
+    std::optional<std::int32_t> value;
+};
+
+void PrintTo(const IntCase &c, std::ostream *os) { *os << '"' << c.text << '"'; }
+
+class ParseIntTest : public testing::TestWithParam<IntCase>
+{
+};
+
+TEST_P(ParseIntTest, ReadsAsTheSettingsExpect)
+{
+    EXPECT_EQ(parseInt(GetParam().text), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ParseIntTest,
+    testing::Values(IntCase{"0", 0}, IntCase{"2", 2}, IntCase{"  42", 42}, IntCase{"+7", 7},
+                    IntCase{"-20", -20}, IntCase{"0x10", 16}, IntCase{"0X10", 16},
+                    IntCase{"$10", 16}, IntCase{"x10", 16}, IntCase{"X1f", 31},
+                    IntCase{"$aBcD", 0xabcd}, IntCase{"-$10", -16}, IntCase{" +0x7FFFFFFF", 2147483647},
+                    IntCase{"2147483647", 2147483647}, IntCase{"-2147483648", -2147483647 - 1},
+                    IntCase{"-0x80000000", -2147483647 - 1}, IntCase{"00000000000000000012", 12},
+                    // Malformed or out of range: the caller's default applies.
+                    IntCase{"", std::nullopt}, IntCase{"   ", std::nullopt},
+                    IntCase{"yes", std::nullopt}, IntCase{"12abc", std::nullopt},
+                    IntCase{"12 ", std::nullopt}, IntCase{"1e3", std::nullopt},
+                    IntCase{"2147483648", std::nullopt}, IntCase{"-2147483649", std::nullopt},
+                    IntCase{"0x80000000", std::nullopt}, IntCase{"99999999999999999999", std::nullopt},
+                    IntCase{"--1", std::nullopt}, IntCase{"+-1", std::nullopt},
+                    IntCase{"- 1", std::nullopt}, IntCase{"0x", std::nullopt},
+                    IntCase{"$", std::nullopt}, IntCase{"0x-1", std::nullopt},
+                    IntCase{"$g", std::nullopt}, IntCase{"\t5", std::nullopt},
+                    IntCase{"1.0", std::nullopt}));
+
+struct FindCase
+{
+    const char *name;
+    std::string text;
+    const char *section;
+    const char *key;
+    std::optional<std::string> value;
+};
+
+void PrintTo(const FindCase &c, std::ostream *os) { *os << c.name; }
+
+class FindValueTest : public testing::TestWithParam<FindCase>
+{
+};
+
+TEST_P(FindValueTest, FindsLikeTheProfileApi)
+{
+    const FindCase &c = GetParam();
+    EXPECT_EQ(findValue(c.text, c.section, c.key), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FindValueTest,
+    testing::Values(
+        FindCase{"plain", "[Main]\nSlim=1\n", "Main", "Slim", "1"},
+        FindCase{"other case", "[mAIN]\nsLIM=1\n", "Main", "Slim", "1"},
+        FindCase{"crlf", "[Main]\r\nLeft=10\r\nTop=20\r\n", "Main", "Top", "20"},
+        FindCase{"bom", "\xEF\xBB\xBF[Main]\r\nTop=5\r\n", "Main", "Top", "5"},
+        FindCase{"blanks", "  [ Main ]  \n  Left =  -3  \n", "Main", "Left", "-3"},
+        FindCase{"quotes", "[Main]\nA=\"x y\"\nB='z'\nC=\"w'\n", "Main", "A", "x y"},
+        FindCase{"single quotes", "[Main]\nB='z'\n", "Main", "B", "z"},
+        FindCase{"unmatched quotes", "[Main]\nC=\"w'\n", "Main", "C", "\"w'"},
+        FindCase{"first duplicate wins", "[Main]\nSlim=1\nSlim=0\n", "Main", "Slim", "1"},
+        FindCase{"duplicate section", "[Main]\nA=1\n[Main]\nTop=9\n", "Main", "Top", "9"},
+        FindCase{"other section", "[Other]\nSlim=1\n[Main]\nLeft=1\n", "Main", "Slim", std::nullopt},
+        FindCase{"comment", "[Main]\n;Slim=1\n", "Main", "Slim", std::nullopt},
+        FindCase{"no equals", "[Main]\nSlim\n", "Main", "Slim", std::nullopt},
+        FindCase{"empty value", "[Main]\nSlim=\n", "Main", "Slim", ""},
+        FindCase{"no section", "Slim=1\n", "Main", "Slim", std::nullopt},
+        FindCase{"unclosed header", "[Main\nSlim=1", "Main", "Slim", "1"},
+        FindCase{"binary", std::string("\0\xff\n[Main]\0\nSlim=\x01\n", 18), "Main", "Slim", "\x01"}));
+
+TEST(WithValue, RewritesOnlyTheKeyLine)
+{
+    const std::string text = "; kept\r\n[Other]\r\nSlim=7\r\n\r\n[MAIN]\r\n  slim = 0 \r\nTop=4\r\n[Tail]\r\nx=y";
+    EXPECT_EQ(withValue(text, "Main", "Slim", "1"),
+              "; kept\r\n[Other]\r\nSlim=7\r\n\r\n[MAIN]\r\nslim=1\r\nTop=4\r\n[Tail]\r\nx=y");
+}
+
+TEST(WithValue, AddsAMissingKeyAfterTheSectionsLastEntry)
+{
+    EXPECT_EQ(withValue("[Main]\nSlim=1\n\n[Other]\nA=1\n", "Main", "Top", "5"),
+              "[Main]\nSlim=1\nTop=5\n\n[Other]\nA=1\n");
+    EXPECT_EQ(withValue("[Main]", "Main", "Top", "5"), "[Main]\r\nTop=5\r\n");
+}
+
+TEST(WithValue, AddsAMissingSectionAtTheEnd)
+{
+    EXPECT_EQ(withValue("", "Main", "Slim", "0"), "[Main]\r\nSlim=0\r\n");
+    EXPECT_EQ(withValue("\xEF\xBB\xBF", "Main", "Slim", "0"), "\xEF\xBB\xBF[Main]\r\nSlim=0\r\n");
+    EXPECT_EQ(withValue("[Other]\nA=1", "Main", "Slim", "0"), "[Other]\nA=1\n\n[Main]\nSlim=0\n");
+    EXPECT_EQ(withValue("[Other]\r\nA=1\r\n\r\n", "Main", "Slim", "0"),
+              "[Other]\r\nA=1\r\n\r\n[Main]\r\nSlim=0\r\n");
+}
+
+TEST(WithValue, RefusesLineBreaks)
+{
+    EXPECT_THROW(withValue("", "Main", "Slim", "1\n[Evil]"), std::invalid_argument);
+}
+
+TEST(SettingsPath, ReplacesTheExtension)
+{
+    EXPECT_EQ(settingsPathFor("/opt/ovel/bin/PelmarOvel"), fs::path("/opt/ovel/bin/PelmarOvel.ini"));
+    EXPECT_EQ(settingsPathFor("/opt/a.b/PelmarOvel.exe"), fs::path("/opt/a.b/PelmarOvel.ini"));
+}
+
+class ProfileFileTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/ovel-profile-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        file = dir / "PelmarOvel.ini";
+    }
+    void TearDown() override
+    {
+        setImmutable(dir, false);
+        fs::permissions(dir, fs::perms::owner_all);
+        fs::remove_all(dir);
+    }
+
+    static void writeBytes(const fs::path &path, const std::string &bytes)
+    {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    // Root ignores permission bits, so read-only folders are made immutable
+    // as well, where the file system allows it.
+    static bool setImmutable(const fs::path &path, bool on)
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (ok) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return ok;
+    }
+
+    bool makeFolderReadOnly()
+    {
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+        const fs::path probe = dir / "probe";
+        if (!std::ofstream(probe))
+            return true;
+        fs::remove(probe);
+        return setImmutable(dir, true);
+    }
+
+    fs::path dir;
+    fs::path file;
+};
+
+TEST_F(ProfileFileTest, RoundTripKeepsForeignLines)
+{
+    const std::string foreign = "\xEF\xBB\xBF; written by hand\r\n[Other]\r\nSlim=9\r\n\r\n[Main]\r\nExtra=keep me\r\n";
+    writeBytes(file, foreign);
+    writeString(file, "Main", "Slim", "1");
+    writeString(file, "Main", "StayOnTop", "0");
+    writeString(file, "Main", "Left", "100");
+    writeString(file, "Main", "Top", "-200");
+
+    EXPECT_EQ(readFileText(file),
+              foreign + "Slim=1\r\nStayOnTop=0\r\nLeft=100\r\nTop=-200\r\n");
+    EXPECT_EQ(readInt(file, "Main", "Slim", 0), 1);
+    EXPECT_EQ(readInt(file, "main", "top", 0), -200);
+    EXPECT_EQ(readInt(file, "Other", "Slim", 0), 9);
+    EXPECT_EQ(readInt(file, "Main", "Extra", 33), 33);
+    EXPECT_EQ(readInt(file, "Main", "Missing", -1), -1);
+
+    // Nothing but the settings file is left in the folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(ProfileFileTest, MissingFileGivesDefaultsAndIsCreated)
+{
+    EXPECT_EQ(readInt(file, "Main", "Left", 77), 77);
+    EXPECT_FALSE(fs::exists(file));
+    writeString(file, "Main", "Slim", "0");
+    EXPECT_EQ(readFileText(file), "[Main]\r\nSlim=0\r\n");
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::owner_write, fs::perms::owner_write);
+}
+
+TEST_F(ProfileFileTest, KeepsTheFilesPermissions)
+{
+    writeBytes(file, "[Main]\n");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    writeString(file, "Main", "Slim", "1");
+    EXPECT_EQ(fs::status(file).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(ProfileFileTest, HugeGarbageFileIsReadAndKept)
+{
+    std::string garbage(8 << 20, '\0');
+    for (size_t i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 2654435761u) >> 13);
+    writeBytes(file, garbage);
+    EXPECT_EQ(readInt(file, "Main", "Slim", 5), 5);
+    writeString(file, "Main", "Slim", "1");
+    const std::string after = readFileText(file);
+    ASSERT_GE(after.size(), garbage.size());
+    EXPECT_EQ(after.compare(0, garbage.size(), garbage), 0);
+    EXPECT_EQ(readInt(file, "Main", "Slim", 5), 1);
+}
+
+TEST_F(ProfileFileTest, UnwritableFolderReportsTheFullPath)
+{
+    const fs::path notAFolder = dir / "plain-file";
+    writeBytes(notAFolder, "x");
+    const fs::path inside = notAFolder / "PelmarOvel.ini";
+    try {
+        writeString(inside, "Main", "Slim", "1");
+        FAIL() << "the write should fail";
+    } catch (const std::runtime_error &e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + inside.string());
+    }
+}
+
+TEST_F(ProfileFileTest, ReadOnlyFolderLeavesTheOldFileWhole)
+{
+    const std::string old = "[Other]\nA=1\n[Main]\nSlim=0\n";
+    writeBytes(file, old);
+    if (!makeFolderReadOnly())
+        GTEST_SKIP() << "this file system lets the current user write to any folder";
+    EXPECT_THROW(writeString(file, "Main", "Slim", "1"), std::runtime_error);
+    EXPECT_EQ(readFileText(file), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+} // namespace
