@@ -1,0 +1,147 @@
+#pragma once
+
+// Byte-level reader of a VS_VERSIONINFO structure and of the files that
+// carry one: Windows PE images (resource type 16) and our own ELF
+// executables (section ".ovel_version"). Free of Qt so that the command-line
+// tool can use it without loading Qt. The input is untrusted: every offset,
+// length and string is checked against the bytes actually there, and a
+// damaged structure gives an empty or partial result.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace ovel::version {
+
+using Bytes = std::span<const unsigned char>;
+
+// The name of the ELF section holding our own executables' version resource.
+inline constexpr std::string_view ElfSectionName = ".ovel_version";
+
+// VS_FIXEDFILEINFO, in the order of its 32-bit fields.
+struct FixedFileInfo
+{
+    static constexpr std::uint32_t SignatureValue = 0xFEEF04BD;
+    static constexpr std::size_t Size = 13 * 4;
+
+    std::uint32_t Signature = 0;
+    std::uint32_t StrucVersion = 0;
+    std::uint32_t FileVersionMS = 0;
+    std::uint32_t FileVersionLS = 0;
+    std::uint32_t ProductVersionMS = 0;
+    std::uint32_t ProductVersionLS = 0;
+    std::uint32_t FileFlagsMask = 0;
+    std::uint32_t FileFlags = 0;
+    std::uint32_t FileOS = 0;
+    std::uint32_t FileType = 0;
+    std::uint32_t FileSubtype = 0;
+    std::uint32_t FileDateMS = 0;
+    std::uint32_t FileDateLS = 0;
+};
+
+// The version record without Qt: the same fields, in the same order, as
+// TFileVersionInfo, with UTF-8 texts. ShellType is never filled here.
+struct VersionRecord
+{
+    std::string ShellType;
+    std::string CompanyName;
+    std::string FileDescription;
+    std::string FileVersion;
+    std::string InternalName;
+    std::string LegalCopyright;
+    std::string LegalTrademarks;
+    std::string OriginalFilename;
+    std::string ProductName;
+    std::string ProductVersion;
+    std::string Comments;
+    std::string SpecialBuild;
+    std::string PrivateBuild;
+    std::string FileType;
+    bool IsDebug = false;
+    bool IsPreRelease = false;
+    bool IsSpecialBuild = false;
+    bool IsPrivateBuild = false;
+    bool IsPatched = false;
+    bool IsInfoInferred = false;
+
+    bool operator==(const VersionRecord &) const = default;
+};
+
+// Every field of VersionRecord in declaration order, with its name as
+// written there; exactly one of text and flag is set.
+struct VersionRecordField
+{
+    std::string_view name;
+    std::string VersionRecord::*text;
+    bool VersionRecord::*flag;
+};
+
+inline constexpr VersionRecordField VersionRecordFields[] = {
+    {"ShellType", &VersionRecord::ShellType, nullptr},
+    {"CompanyName", &VersionRecord::CompanyName, nullptr},
+    {"FileDescription", &VersionRecord::FileDescription, nullptr},
+    {"FileVersion", &VersionRecord::FileVersion, nullptr},
+    {"InternalName", &VersionRecord::InternalName, nullptr},
+    {"LegalCopyright", &VersionRecord::LegalCopyright, nullptr},
+    {"LegalTrademarks", &VersionRecord::LegalTrademarks, nullptr},
+    {"OriginalFilename", &VersionRecord::OriginalFilename, nullptr},
+    {"ProductName", &VersionRecord::ProductName, nullptr},
+    {"ProductVersion", &VersionRecord::ProductVersion, nullptr},
+    {"Comments", &VersionRecord::Comments, nullptr},
+    {"SpecialBuild", &VersionRecord::SpecialBuild, nullptr},
+    {"PrivateBuild", &VersionRecord::PrivateBuild, nullptr},
+    {"FileType", &VersionRecord::FileType, nullptr},
+    {"IsDebug", nullptr, &VersionRecord::IsDebug},
+    {"IsPreRelease", nullptr, &VersionRecord::IsPreRelease},
+    {"IsSpecialBuild", nullptr, &VersionRecord::IsSpecialBuild},
+    {"IsPrivateBuild", nullptr, &VersionRecord::IsPrivateBuild},
+    {"IsPatched", nullptr, &VersionRecord::IsPatched},
+    {"IsInfoInferred", nullptr, &VersionRecord::IsInfoInferred},
+};
+
+// The VS_VERSIONINFO bytes inside a whole file's bytes: from a PE image's
+// resource section or from our ELF section. Empty when there are none.
+Bytes FindVersionResource(Bytes file);
+Bytes FindPeVersionResource(Bytes file);
+Bytes FindElfVersionResource(Bytes file);
+
+// The value of the block at subBlock ("\StringFileInfo\040904E4\ProductName",
+// keys compared without regard to case; "" or "\" is the root block), as
+// raw bytes clipped to the structure. For a text block the span covers
+// wValueLength characters. nullopt when the path is not there.
+struct BlockValue
+{
+    Bytes bytes;
+    bool isText = false;
+};
+std::optional<BlockValue> QueryValue(Bytes resource, std::string_view subBlock);
+
+// One string of the string table of the first translation, UTF-8, up to its
+// terminating null; empty when missing. key is compared without regard to
+// case.
+std::string VersionString(Bytes resource, std::string_view key);
+
+// The root block's VS_FIXEDFILEINFO, when it is there and signed.
+std::optional<FixedFileInfo> FixedInfo(Bytes resource);
+
+// The text for a file type and subtype ("Application", "Display Driver", ...).
+std::string FileTypeText(const FixedFileInfo &fixed);
+
+// Fills every field but ShellType from a version resource.
+VersionRecord ReadVersionRecord(Bytes resource);
+
+// The record of a whole file's bytes (PE or ELF).
+VersionRecord ReadFileVersionRecord(Bytes file);
+
+// The record of the file at path; empty for a missing, unreadable or
+// non-regular file.
+VersionRecord ReadFileVersionRecord(const std::string &path);
+
+// UTF-16LE bytes to UTF-8, up to the first null; unpaired surrogates
+// become U+FFFD.
+std::string Utf16LeToUtf8(Bytes text);
+
+} // namespace ovel::version

@@ -1,0 +1,87 @@
+#include "VersionCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> lines(const std::string &text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+const std::vector<std::string> FieldNames = {
+    "ShellType", "CompanyName", "FileDescription", "FileVersion", "InternalName", "LegalCopyright",
+    "LegalTrademarks", "OriginalFilename", "ProductName", "ProductVersion", "Comments", "SpecialBuild",
+    "PrivateBuild", "FileType", "IsDebug", "IsPreRelease", "IsSpecialBuild", "IsPrivateBuild", "IsPatched",
+    "IsInfoInferred"};
+
+TEST(VersionCommands, OwnVersionIsReadFromTheExecutable)
+{
+    std::ostringstream out;
+    EXPECT_EQ(printOwnVersion(out), 0);
+    EXPECT_EQ(out.str(), std::string(OVEL_TEST_VERSION) + "\n");
+}
+
+TEST(VersionCommands, AnExecutableWithoutVersionIsAnError)
+{
+    std::ostringstream out, err;
+    EXPECT_EQ(printExecutableVersion("/bin/sh", out, err), 1);
+    EXPECT_TRUE(out.str().empty());
+    EXPECT_EQ(err.str(), "ovel: no version information found in /bin/sh\n");
+    EXPECT_EQ(printExecutableVersion("/nonexistent/ovel", out, err), 1);
+}
+
+TEST(VersionCommands, VersionInfoListsEveryFieldInOrder)
+{
+    std::ostringstream out;
+    EXPECT_EQ(printVersionInfo("/proc/self/exe", out), 0);
+    const auto got = lines(out.str());
+    ASSERT_EQ(got.size(), FieldNames.size()) << out.str();
+    for (std::size_t i = 0; i < got.size(); ++i)
+        EXPECT_EQ(got[i].substr(0, FieldNames[i].size() + 2), FieldNames[i] + ": ") << got[i];
+    EXPECT_EQ(got[3], "FileVersion: " OVEL_TEST_VERSION);
+    EXPECT_EQ(got[4], "InternalName: versioncommands_test");
+    EXPECT_EQ(got[8], "ProductName: " OVEL_TEST_PRODUCT_NAME);
+    EXPECT_EQ(got[13], "FileType: Application");
+    EXPECT_EQ(got[15], "IsPreRelease: false");
+    // The type name comes from the Qt module beside the executable when the
+    // GUI parts are built.
+    EXPECT_EQ(got[0] != "ShellType: ", bool(OVEL_TEST_HAS_SHELLTYPE)) << got[0];
+}
+
+TEST(VersionCommands, VersionInfoOfAPeImageShowsItsFlags)
+{
+    const std::string dir = OVEL_PE_FIXTURE_DIR;
+    if (dir.empty())
+        GTEST_SKIP() << "x86_64-w64-mingw32-windres was not found when configuring";
+    std::ostringstream out;
+    EXPECT_EQ(printVersionInfo(dir + "/driver-partialmask-x86.exe", out), 0);
+    const auto got = lines(out.str());
+    ASSERT_EQ(got.size(), FieldNames.size());
+    EXPECT_EQ(got[8], "ProductName: Odd Driver");
+    EXPECT_EQ(got[12], "PrivateBuild: bench 7");
+    EXPECT_EQ(got[13], "FileType: ");
+    const std::vector<std::string> flags(got.begin() + 14, got.end());
+    EXPECT_EQ(flags, (std::vector<std::string>{"IsDebug: true", "IsPreRelease: false", "IsSpecialBuild: true",
+                                               "IsPrivateBuild: true", "IsPatched: true", "IsInfoInferred: false"}));
+}
+
+TEST(VersionCommands, MissingFileGivesAnEmptyRecordAndSuccess)
+{
+    std::ostringstream out;
+    EXPECT_EQ(printVersionInfo("/nonexistent/ovel/file.exe", out), 0);
+    std::string expected;
+    for (const std::string &name : FieldNames)
+        expected += name + (name.rfind("Is", 0) == 0 ? ": false\n" : ": \n");
+    EXPECT_EQ(out.str(), expected);
+}
+
+} // namespace
