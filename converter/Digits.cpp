@@ -9,75 +9,25 @@ namespace ovel::engine {
 
 namespace {
 
-// An unsigned integer in base 10^9, exact at any size an extended value needs:
-// a value is M x 2^E with M < 2^64; for E >= 0 that integer has at most
-// 4933 digits, for E < 0 the digits of M x 5^-E (E >= -16445) number at most
-// 11515.
-class BigDecimal
+// The leading decimal digits of an exact value: at least 19 of them, whether
+// anything non-zero follows them, and the exponent e with value = 0.ddd x 10^e.
+struct LeadingDigits
 {
-public:
-    static constexpr std::uint32_t Base = 1'000'000'000;
-    static constexpr int MaxLimbs = 1290;
-
-    explicit BigDecimal(std::uint64_t value)
-    {
-        while (value != 0) {
-            limbs_[size_++] = static_cast<std::uint32_t>(value % Base);
-            value /= Base;
-        }
-    }
-
-    // factor < 2^32, so limb x factor + carry stays below 2^64.
-    void multiply(std::uint32_t factor)
-    {
-        std::uint64_t carry = 0;
-        for (int i = 0; i < size_; ++i) {
-            const std::uint64_t product = std::uint64_t(limbs_[i]) * factor + carry;
-            limbs_[i] = static_cast<std::uint32_t>(product % Base);
-            carry = product / Base;
-        }
-        while (carry != 0) {
-            limbs_[size_++] = static_cast<std::uint32_t>(carry % Base);
-            carry /= Base;
-        }
-    }
-
-    void multiplyByPowerOf2(int n)
-    {
-        for (; n >= 31; n -= 31)
-            multiply(std::uint32_t(1) << 31);
-        if (n > 0)
-            multiply(std::uint32_t(1) << n);
-    }
-
-    void multiplyByPowerOf5(int n)
-    {
-        constexpr std::uint32_t FiveTo13 = 1'220'703'125;
-        for (; n >= 13; n -= 13)
-            multiply(FiveTo13);
-        std::uint32_t rest = 1;
-        for (; n > 0; --n)
-            rest *= 5;
-        if (rest > 1)
-            multiply(rest);
-    }
-
-    int size() const { return size_; }
-    std::uint32_t limb(int i) const { return limbs_[i]; }
-
-private:
-    std::uint32_t limbs_[MaxLimbs]; // only the first size_ are in use
-    int size_ = 0;
+    char digit[48];
+    int length = 0;
+    bool sticky = false;
+    int exponent = 0;
 };
 
 // Appends the decimal digits of value, exactly `width` of them with leading
 // zeros, or as many as it has when width is 0.
-int appendDigits(char *out, std::uint32_t value, int width)
+template <class Unsigned>
+int appendDigits(char *out, Unsigned value, int width)
 {
-    char reversed[9];
+    char reversed[40];
     int n = 0;
     do {
-        reversed[n++] = char('0' + value % 10);
+        reversed[n++] = char('0' + int(value % 10));
         value /= 10;
     } while (value != 0);
     while (n < width)
@@ -85,6 +35,92 @@ int appendDigits(char *out, std::uint32_t value, int width)
     for (int i = 0; i < n; ++i)
         out[i] = reversed[n - 1 - i];
     return n;
+}
+
+// mantissa x 2^shift for shift >= 0, an integer of at most 4933 digits, built
+// in base 10^9 so that its digits can be read off directly.
+LeadingDigits integerDigits(std::uint64_t mantissa, int shift)
+{
+    constexpr std::uint32_t Base = 1'000'000'000;
+    std::uint32_t limbs[560]; // 2^16384 needs 549
+    int size = 0;
+    for (; mantissa != 0; mantissa /= Base)
+        limbs[size++] = static_cast<std::uint32_t>(mantissa % Base);
+    while (shift > 0) {
+        // A limb times 2^31 plus the carry stays below 2^64.
+        const int bits = shift < 31 ? shift : 31;
+        shift -= bits;
+        std::uint64_t carry = 0;
+        for (int i = 0; i < size; ++i) {
+            const std::uint64_t product = (std::uint64_t(limbs[i]) << bits) + carry;
+            limbs[i] = static_cast<std::uint32_t>(product % Base);
+            carry = product / Base;
+        }
+        for (; carry != 0; carry /= Base)
+            limbs[size++] = static_cast<std::uint32_t>(carry % Base);
+    }
+
+    LeadingDigits lead;
+    int next = size - 1;
+    lead.length = appendDigits(lead.digit, limbs[next--], 0);
+    lead.exponent = lead.length + 9 * (size - 1);
+    while (lead.length <= Digits::Max && next >= 0)
+        lead.length += appendDigits(lead.digit + lead.length, limbs[next--], 9);
+    for (; next >= 0 && !lead.sticky; --next)
+        lead.sticky = limbs[next] != 0;
+    return lead;
+}
+
+// mantissa / 2^shift for shift > 0 (so below 2^64): q = floor(value x 10^s)
+// with s chosen so that q has 19 to 21 digits, from the exact binary product
+// mantissa x 10^s; the bits shifted out decide whether anything follows.
+LeadingDigits fractionDigits(std::uint64_t mantissa, int shift)
+{
+    const int bitLength = 64 - __builtin_clzll(mantissa);
+    // value >= 2^(bitLength - 1 - shift) >= 10^k, within one either way.
+    const int k = int(std::floor((bitLength - 1 - shift) * 0.30102999566398120));
+    int s = 19 - k;
+
+    std::uint64_t limbs[264]; // 64 + 4970 x log2(10) bits at most
+    int size = 1;
+    limbs[0] = mantissa;
+    constexpr std::uint64_t TenTo19 = 10'000'000'000'000'000'000u;
+    while (s > 0) {
+        std::uint64_t factor = TenTo19;
+        if (s >= 19) {
+            s -= 19;
+        } else {
+            for (factor = 1; s > 0; --s)
+                factor *= 10;
+        }
+        unsigned __int128 carry = 0;
+        for (int i = 0; i < size; ++i) {
+            const unsigned __int128 product = (unsigned __int128)limbs[i] * factor + carry;
+            limbs[i] = static_cast<std::uint64_t>(product);
+            carry = product >> 64;
+        }
+        if (carry != 0)
+            limbs[size++] = static_cast<std::uint64_t>(carry);
+    }
+
+    // q = the bits from `shift` upwards (fewer than 128 of them).
+    const int word = shift / 64;
+    const int bit = shift % 64;
+    const auto limb = [&](int i) -> unsigned __int128 { return i < size ? limbs[i] : 0; };
+    unsigned __int128 q = limb(word) >> bit;
+    if (bit == 0)
+        q |= limb(word + 1) << 64;
+    else
+        q |= (limb(word + 1) << (64 - bit)) | (limb(word + 2) << (128 - bit));
+
+    LeadingDigits lead;
+    for (int i = 0; i < word && i < size && !lead.sticky; ++i)
+        lead.sticky = limbs[i] != 0;
+    if (bit != 0 && word < size)
+        lead.sticky = lead.sticky || (limbs[word] & ((std::uint64_t(1) << bit) - 1)) != 0;
+    lead.length = appendDigits(lead.digit, q, 0);
+    lead.exponent = lead.length - (19 - k);
+    return lead;
 }
 
 } // namespace
@@ -100,7 +136,7 @@ Digits significantDigits(long double x)
     result.negative = std::signbit(x);
 
     // magnitude = mantissa x 2^binaryExponent exactly; trailing zero bits
-    // are dropped to keep the big number short.
+    // are dropped to keep the numbers short.
     int frexpExponent = 0;
     const long double fraction = std::frexp(magnitude, &frexpExponent);
     std::uint64_t mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
@@ -109,42 +145,22 @@ Digits significantDigits(long double x)
     mantissa >>= zeroBits;
     binaryExponent += zeroBits;
 
-    // Integer digits D with magnitude = D x 10^decimalShift.
-    BigDecimal number(mantissa);
-    int decimalShift = 0;
-    if (binaryExponent >= 0) {
-        number.multiplyByPowerOf2(binaryExponent);
-    } else {
-        number.multiplyByPowerOf5(-binaryExponent);
-        decimalShift = binaryExponent;
-    }
-
-    // The leading digits: enough for 18 and the rounding digit; whatever
-    // lies beyond only matters as "anything non-zero".
-    char lead[9 * 4];
-    int top = number.size() - 1;
-    int length = appendDigits(lead, number.limb(top), 0);
-    const int totalDigits = length + 9 * top;
-    int next = top - 1;
-    while (length <= Digits::Max && next >= 0)
-        length += appendDigits(lead + length, number.limb(next--), 9);
-    bool sticky = false;
-    for (int i = Digits::Max + 1; i < length; ++i)
-        sticky = sticky || lead[i] != '0';
-    for (; next >= 0 && !sticky; --next)
-        sticky = number.limb(next) != 0;
-    for (; length <= Digits::Max; ++length)
-        lead[length] = '0';
+    LeadingDigits lead = binaryExponent >= 0 ? integerDigits(mantissa, binaryExponent)
+                                             : fractionDigits(mantissa, -binaryExponent);
+    for (int i = Digits::Max + 1; i < lead.length; ++i)
+        lead.sticky = lead.sticky || lead.digit[i] != '0';
+    for (; lead.length <= Digits::Max; ++lead.length)
+        lead.digit[lead.length] = '0';
 
     result.count = Digits::Max;
-    result.exponent = totalDigits + decimalShift;
+    result.exponent = lead.exponent;
     for (int i = 0; i < Digits::Max; ++i)
-        result.digit[i] = lead[i];
+        result.digit[i] = lead.digit[i];
 
     // Round to nearest, ties to even.
-    const char roundingDigit = lead[Digits::Max];
-    const bool lastIsOdd = (lead[Digits::Max - 1] - '0') % 2 == 1;
-    if (roundingDigit > '5' || (roundingDigit == '5' && (sticky || lastIsOdd))) {
+    const char roundingDigit = lead.digit[Digits::Max];
+    const bool lastIsOdd = (lead.digit[Digits::Max - 1] - '0') % 2 == 1;
+    if (roundingDigit > '5' || (roundingDigit == '5' && (lead.sticky || lastIsOdd))) {
         int i = Digits::Max - 1;
         while (i >= 0 && result.digit[i] == '9')
             result.digit[i--] = '0';

@@ -1,0 +1,314 @@
+#include "Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ovel::engine;
+
+const Separators English{".", ","};
+
+// The number text of one row: the line without "  label marker".
+std::string numberOf(const std::string &line)
+{
+    return line.substr(0, line.size() - 2 - 12 - 3);
+}
+
+std::vector<std::string> numbersOf(const std::vector<std::string> &lines)
+{
+    std::vector<std::string> numbers;
+    for (const std::string &line : lines)
+        numbers.push_back(numberOf(line));
+    return numbers;
+}
+
+TEST(UnitTable, LabelsAreTwelveCharactersEndingInTheSymbol)
+{
+    const char *symbols[UnitCount] = {"b", "Kb", "Mb", "Gb", "Tb", "Pb", "Eb",
+                                      "B", "KB", "MB", "GB", "TB", "PB", "EB"};
+    for (int i = 0; i < UnitCount; ++i) {
+        const Unit &unit = Units[std::size_t(i)];
+        EXPECT_EQ(unit.label.size(), 12u) << i;
+        EXPECT_EQ(unitSymbol(unit), symbols[i]) << i;
+        EXPECT_EQ(unit.kind, i < 7 ? UnitKind::Bit : UnitKind::Byte) << i;
+        EXPECT_EQ(unit.step, i % 7) << i;
+    }
+}
+
+TEST(Listing, OneByteInTheGeneralFormat)
+{
+    const std::vector<std::string> expected = {
+        "8  Bit        b   ",
+        "0.0078125  Kilobit   Kb   ",
+        "7.62939453125E-6  Megabit   Mb   ",
+        "7.45058059692383E-9  Gigabit   Gb   ",
+        "7.27595761418343E-12  Terabit   Tb   ",
+        "7.105427357601E-15  Petabit   Pb   ",
+        "6.93889390390723E-18  Exabit    Eb   ",
+        "1  Byte       B < ",
+        "0.0009765625  Kilobyte  KB   ",
+        "9.5367431640625E-7  Megabyte  MB   ",
+        "9.31322574615479E-10  Gigabyte  GB   ",
+        "9.09494701772928E-13  Terabyte  TB   ",
+        "8.88178419700125E-16  Petabyte  PB   ",
+        "8.67361737988404E-19  Exabyte   EB   ",
+    };
+    EXPECT_EQ(listing("1", 7, false, English), expected);
+}
+
+TEST(Listing, KilobytesInTheFixedFormat)
+{
+    const std::vector<std::string> expected = {
+        "12,582,912.00", "12,288.00", "12.00", "0.01", "0.00", "0.00", "0.00",
+        "1,572,864.00", "1,536.00", "1.50", "0.00", "0.00", "0.00", "0.00",
+    };
+    const std::vector<std::string> lines = listing("1536", 8, true, English);
+    EXPECT_EQ(numbersOf(lines), expected);
+    ASSERT_EQ(lines.size(), 14u);
+    EXPECT_EQ(lines[8], "1,536.00  Kilobyte  KB < ");
+    EXPECT_EQ(lines[9], "1.50  Megabyte  MB   ");
+}
+
+struct RowCase
+{
+    const char *value;
+    int unit;
+    bool fixed;
+    int row;
+    const char *number;
+};
+
+class ListingRow : public testing::TestWithParam<RowCase> {};
+
+TEST_P(ListingRow, ReadsAsExpected)
+{
+    const RowCase &c = GetParam();
+    const std::vector<std::string> lines = listing(c.value, c.unit, c.fixed, English);
+    ASSERT_EQ(lines.size(), 14u);
+    EXPECT_EQ(numberOf(lines[std::size_t(c.row)]), c.number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ListingRow, testing::Values(
+    // One exabyte in bits: beyond 15 integer digits the general format goes
+    // scientific.
+    RowCase{"1", 13, false, 0, "9.22337203685478E18"},
+    RowCase{"1", 13, false, 1, "9.00719925474099E15"},
+    RowCase{"1", 13, false, 2, "8796093022208"},
+    // Negative values: half away from zero, and no sign on a zero.
+    RowCase{"-1.5", 3, true, 7, "-201,326,592.00"},
+    RowCase{"-1.5", 3, true, 10, "-0.19"},
+    RowCase{"-1.5", 3, true, 4, "0.00"},
+    // Fixed format, byte row.
+    RowCase{"0.005", 7, true, 7, "0.01"},
+    RowCase{"0.004", 7, true, 7, "0.00"},
+    RowCase{"-0.005", 7, true, 7, "-0.01"},
+    RowCase{"-0.004", 7, true, 7, "0.00"},
+    RowCase{"1E17", 7, true, 7, "100,000,000,000,000,000.00"},
+    RowCase{"1E18", 7, true, 7, "1E18"},
+    RowCase{"9223372036854775808", 7, true, 7, "9.22337203685477581E18"},
+    RowCase{"999.999", 7, true, 7, "1,000.00"},
+    RowCase{"0.5", 7, true, 7, "0.50"},
+    RowCase{"123.4", 7, true, 7, "123.40"},
+    RowCase{"1E100", 7, true, 7, "1E100"},
+    // General format, byte row.
+    RowCase{"0.0001", 7, false, 7, "0.0001"},
+    RowCase{"0.00001", 7, false, 7, "1E-5"},
+    RowCase{"999999999999999", 7, false, 7, "999999999999999"},
+    RowCase{"1E15", 7, false, 7, "1E15"},
+    RowCase{"-1234.5", 7, false, 7, "-1234.5"},
+    RowCase{"1E-100", 7, false, 7, "1E-100"},
+    RowCase{"123456789.123456789", 7, false, 7, "123456789.123457"},
+    // Parsing details.
+    RowCase{".5", 7, false, 7, "0.5"},
+    RowCase{"5.", 7, false, 7, "5"},
+    RowCase{"1e", 7, false, 7, "1"},
+    RowCase{"  42  ", 7, false, 7, "42"},
+    // The largest values: the entered row divides everywhere else.
+    RowCase{"1E4932", 0, false, 0, "1E4932"},
+    RowCase{"1E4932", 0, true, 0, "1E4932"},
+    RowCase{"1E4932", 0, false, 13, "1.0842021724855E4913"},
+    // Below the normal range: zero without a sign.
+    RowCase{"1E-4940", 0, false, 0, "0"},
+    RowCase{"-1E-4940", 0, true, 0, "0.00"}));
+
+TEST(Listing, DenormalValueListsFourteenZeros)
+{
+    const std::vector<std::string> lines = listing("1E-4940", 0, false, English);
+    EXPECT_EQ(numbersOf(lines), std::vector<std::string>(14, "0"));
+}
+
+TEST(Listing, EmptyForZeroAndForTextThatDoesNotParse)
+{
+    for (const char *text : {"", "0", "-0", "+0.000", ".", "abc", "1,5", "1E5000", " ", "-", "+",
+                             "\t1", "0x10", "1E4999", "1e-4999"}) {
+        EXPECT_TRUE(listing(text, 7, true, English).empty()) << '"' << text << '"';
+        EXPECT_TRUE(listing(text, 7, false, English).empty()) << '"' << text << '"';
+    }
+}
+
+TEST(Listing, OverflowOfAnyRowThrowsBeforeAnyLine)
+{
+    try {
+        listing("1E4932", 1, true, English);
+        FAIL() << "no overflow";
+    } catch (const std::overflow_error &error) {
+        EXPECT_STREQ(error.what(), "Floating point overflow");
+    }
+    EXPECT_THROW(listing("1E4932", 7, false, English), std::overflow_error); // byte -> bit x8
+    EXPECT_THROW(results(LDBL_MAX, 13), std::overflow_error);
+    EXPECT_NO_THROW(results(LDBL_MAX, 0));
+}
+
+TEST(Listing, RejectsAUnitOutsideTheTable)
+{
+    EXPECT_THROW(listing("1", -1, true, English), std::invalid_argument);
+    EXPECT_THROW(listing("1", UnitCount, true, English), std::invalid_argument);
+}
+
+TEST(Results, AreTheValueTimesExactPowersOfTwo)
+{
+    const long double v = 1.2345678901234567891L;
+    for (int u = 0; u < UnitCount; ++u) {
+        const std::array<long double, UnitCount> x = results(v, u);
+        for (int r = 0; r < UnitCount; ++r) {
+            const Unit &from = Units[std::size_t(u)];
+            const Unit &to = Units[std::size_t(r)];
+            const int eights = (from.kind == UnitKind::Byte ? 3 : 0) - (to.kind == UnitKind::Byte ? 3 : 0);
+            EXPECT_EQ(x[std::size_t(r)], std::ldexp(v, 10 * (from.step - to.step) + eights))
+                << "unit " << u << " row " << r;
+        }
+    }
+}
+
+TEST(Results, EnteredRowKeepsTheParsedValue)
+{
+    // A value that would not survive a multiply-then-divide round trip.
+    const long double v = LDBL_MIN * 3;
+    EXPECT_EQ(results(v, 13)[0], v * 0x1p63L);
+    EXPECT_EQ(results(v, 0)[0], v);
+    EXPECT_EQ(fixedText(results(v, 0)[13], English), "0.00"); // below the normal range
+}
+
+struct ParseCase
+{
+    std::string text;
+    std::string decimal;
+    std::optional<long double> value;
+};
+
+class Parse : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(Parse, ReadsTheWholeTextOrNothing)
+{
+    const ParseCase &c = GetParam();
+    const std::optional<long double> value = parseValue(c.text, c.decimal);
+    ASSERT_EQ(value.has_value(), c.value.has_value()) << '"' << c.text << '"';
+    if (value) {
+        EXPECT_EQ(*value, *c.value) << '"' << c.text << '"';
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Parse, testing::Values(
+    ParseCase{"1536", ".", 1536.0L},
+    ParseCase{"  -2.5 ", ".", -2.5L},
+    ParseCase{"+7", ".", 7.0L},
+    ParseCase{".5", ".", 0.5L},
+    ParseCase{"5.", ".", 5.0L},
+    ParseCase{".", ".", 0.0L},
+    ParseCase{".e5", ".", 0.0L},
+    ParseCase{"1e", ".", 1.0L},
+    ParseCase{"1E+", ".", 1.0L},
+    ParseCase{"1e-", ".", 1.0L},
+    ParseCase{"2.5E-3", ".", 2.5e-3L},
+    ParseCase{"1E0499", ".", 1e499L},
+    ParseCase{"1E500", ".", 1e500L},
+    ParseCase{"1E4932", ".", 1e4932L},
+    ParseCase{"1e-4999", ".", 0.0L},
+    ParseCase{"0.1", ".", 0.1L},
+    ParseCase{"123456789012345678901234567890", ".", 123456789012345678901234567890.0L},
+    ParseCase{"1" + std::string(4000, '0') + "E-4000", ".", 1.0L},
+    ParseCase{"0." + std::string(3990, '0') + "1E3991", ".", 1.0L},
+    ParseCase{"1,5", ",", 1.5L},
+    ParseCase{"1\u066B5", "\u066B", 1.5L}, // Arabic decimal separator, two bytes
+    ParseCase{"15", "", 15.0L},
+    ParseCase{"", ".", std::nullopt},
+    ParseCase{"   ", ".", std::nullopt},
+    ParseCase{"-", ".", std::nullopt},
+    ParseCase{"e5", ".", std::nullopt},
+    ParseCase{"1,5", ".", std::nullopt},
+    ParseCase{"1.5", ",", std::nullopt},
+    ParseCase{"1.5", "", std::nullopt},
+    ParseCase{"1,000", ".", std::nullopt},
+    ParseCase{"\t1", ".", std::nullopt},
+    ParseCase{"1\n", ".", std::nullopt},
+    ParseCase{"1 2", ".", std::nullopt},
+    ParseCase{"1.2.3", ".", std::nullopt},
+    ParseCase{"--1", ".", std::nullopt},
+    ParseCase{"1E5000", ".", std::nullopt},
+    ParseCase{"1E-5000", ".", std::nullopt},
+    ParseCase{"1E4999", ".", std::nullopt}, // beyond the extended range
+    ParseCase{"inf", ".", std::nullopt},
+    ParseCase{"nan", ".", std::nullopt},
+    ParseCase{"0x1p3", ".", std::nullopt},
+    ParseCase{"1\xD9", "\u066B", std::nullopt}, // half of the separator
+    ParseCase{std::string("1\0", 2), ".", std::nullopt}));
+
+struct SettingCase
+{
+    std::string setting;
+    std::string expected;
+};
+
+class SeparatorSetting : public testing::TestWithParam<SettingCase> {};
+
+TEST_P(SeparatorSetting, KeepsOneCharacterElseFallsBack)
+{
+    EXPECT_EQ(separatorFromSetting(GetParam().setting, "F"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SeparatorSetting, testing::Values(
+    SettingCase{".", "."},
+    SettingCase{",", ","},
+    SettingCase{"", ""},
+    SettingCase{"\u00A0", "\u00A0"},         // no-break space
+    SettingCase{"\u202F", "\u202F"},         // narrow no-break space, three bytes
+    SettingCase{"\U0001F4BE", "\U0001F4BE"}, // four bytes
+    SettingCase{"ab", "F"},
+    SettingCase{"\u00A0\u00A0", "F"},
+    SettingCase{"\xA0", "F"},             // a Latin-1 byte is not UTF-8
+    SettingCase{"\xC3", "F"},             // truncated sequence
+    SettingCase{"\xC0\xAE", "F"},         // overlong full stop
+    SettingCase{"\xED\xA0\x80", "F"},     // surrogate
+    SettingCase{"\xF4\x90\x80\x80", "F"}  // beyond U+10FFFF
+));
+
+TEST(NumberText, UsesTheSeparatorsAsGiven)
+{
+    const Separators unicode{"\u066B", "\u202F"};
+    EXPECT_EQ(fixedText(12582912.0L, unicode), "12\u202F582\u202F912\u066B00");
+    EXPECT_EQ(generalText(0.0078125L, unicode), "0\u066B0078125");
+    EXPECT_EQ(fixedText(-1234567.891L, {",", ""}), "-1234567,89");
+    EXPECT_EQ(fixedText(1234.5L, {"", ""}), "123450");
+    const std::vector<std::string> lines = listing("1\u066B5", 8, true, unicode);
+    ASSERT_EQ(lines.size(), 14u);
+    EXPECT_EQ(numberOf(lines[7]), "1\u202F536\u066B00");
+}
+
+TEST(NumberText, FixedFallsBackToEighteenDigitsWithTwoDigitExponent)
+{
+    EXPECT_EQ(fixedText(0x1p63L, English), "9.22337203685477581E18");
+    EXPECT_EQ(fixedText(-1e18L, English), "-1E18");
+    EXPECT_EQ(fixedText(999999999999999999.9L, English), "1E18"); // rounds up past 18 digits
+    EXPECT_EQ(fixedText(LDBL_MAX, English), "1.18973149535723177E4932");
+    EXPECT_EQ(generalText(LDBL_MAX, English), "1.18973149535723E4932");
+    EXPECT_EQ(generalText(-LDBL_MIN, English), "-3.36210314311209E-4932");
+}
+
+} // namespace
