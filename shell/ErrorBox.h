@@ -6,9 +6,16 @@
 #include <functional>
 #include <utility>
 
+class QObject;
+
+// An event handler told which object raised the event (nullptr where an
+// event has no sender).
+using TNotifyEvent = std::function<void(QObject *sender)>;
+
 // Failures travel as C++ exceptions carrying their message. No exception may
 // cross Qt's event loop, so every event handler runs inside guarded(), which
 // shows the message in the standard error box and lets the program go on.
+
 namespace ovel {
 
 // The message as the error box shows it: a full stop is added when the last

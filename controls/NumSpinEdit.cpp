@@ -1,0 +1,252 @@
+#include "NumSpinEdit.h"
+
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <stdexcept>
+
+TUpDown::TUpDown(QWidget *parent)
+    : QWidget(parent), m_up(new QToolButton(this)), m_down(new QToolButton(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (QToolButton *button : {m_up, m_down}) {
+        button->setArrowType(button == m_up ? Qt::UpArrow : Qt::DownArrow);
+        button->setAutoRepeat(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        layout->addWidget(button);
+    }
+    connect(m_up, &QToolButton::clicked, this, [this] { step(btNext); });
+    connect(m_down, &QToolButton::clicked, this, [this] { step(btPrev); });
+    resize(15, 21);
+}
+
+void TUpDown::setPosition(int position)
+{
+    m_position = std::clamp(position, m_min, m_max);
+    if (m_associate)
+        m_associate->setText(QString::number(m_position));
+}
+
+void TUpDown::setAssociate(QLineEdit *associate)
+{
+    m_associate = associate;
+    if (!m_associate)
+        return;
+    setGeometry(associate->x() + associate->width(), associate->y(), width(), associate->height());
+    setPosition(m_position);
+}
+
+void TUpDown::step(TUDBtnType button)
+{
+    // A linked step starts from what the field shows, as a buddy link does.
+    if (m_associate) {
+        bool ok = false;
+        const int shown = m_associate->text().trimmed().toInt(&ok);
+        if (ok)
+            m_position = std::clamp(shown, m_min, m_max);
+    }
+    setPosition(m_position + (button == btNext ? m_increment : -m_increment));
+    emit Click(button);
+}
+
+namespace {
+QWidget *requireOwner(QWidget *owner)
+{
+    if (!owner)
+        throw std::invalid_argument("TdpNumSpinEdit needs a container as its owner");
+    return owner;
+}
+} // namespace
+
+TdpNumSpinEdit::TdpNumSpinEdit(QWidget *owner)
+    : QLineEdit(requireOwner(owner)), UD(new TUpDown(owner)), Title(new QLabel(owner))
+{
+    resize(121, 21);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setMaxLength(10);
+    // Text may only arrive through the key filter: no dropped text and no
+    // input-method composition (the host takes file drops instead).
+    setAcceptDrops(false);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+
+    OnKeyPress = [this](QObject *sender, QChar &key) { FilterKey(sender, key); };
+    OnEnter = [this](QObject *sender) { SelectAllOnEnter(sender); };
+    OnExit = [this](QObject *sender) { ZeroIfEmptyOnExit(sender); };
+
+    UD->setAssociate(this);
+    connect(UD, &TUpDown::Click, this, &TdpNumSpinEdit::UpDownClick);
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (OnChange)
+            ovel::guarded([this] { OnChange(this); });
+    });
+
+    Title->setAutoFillBackground(false);
+    Title->setAttribute(Qt::WA_TranslucentBackground);
+}
+
+TdpNumSpinEdit::~TdpNumSpinEdit()
+{
+    delete UD;
+    delete Title;
+}
+
+void TdpNumSpinEdit::PlaceUpDown()
+{
+    UD->setAssociate(nullptr);
+    UD->setGeometry(x() + width(), y(), 15, height());
+}
+
+void TdpNumSpinEdit::FilterKey(QObject *, QChar &key)
+{
+    const char16_t c = key.unicode();
+    const bool numberChar = c == 8 || c == ',' || c == '-' || c == '.' || (c >= '0' && c <= '9') ||
+                            c == 'E' || c == 'e';
+    if (!numberChar || (c == ',' && !m_allowDecComma) || (c == '-' && !m_allowNegValue) ||
+        (c == '.' && !m_allowDecPoint)) {
+        key = QChar();
+        return;
+    }
+    // Each of these may stand once; selected text about to be replaced counts.
+    if ((c == ',' || c == '.' || c == '-' || c == 'e' || c == 'E') &&
+        text().contains(key, Qt::CaseSensitive)) {
+        key = QChar();
+        return;
+    }
+    const int caret = hasSelectedText() ? selectionStart() : cursorPosition();
+    if (c == '-' && caret != 0)
+        key = QChar();
+}
+
+void TdpNumSpinEdit::SelectAllOnEnter(QObject *)
+{
+    selectAll();
+}
+
+void TdpNumSpinEdit::ZeroIfEmptyOnExit(QObject *)
+{
+    if (text().isEmpty())
+        setText(QStringLiteral("0"));
+}
+
+void TdpNumSpinEdit::UpDownClick(TUpDown::TUDBtnType)
+{
+    if (OnChange)
+        ovel::guarded([this] { OnChange(nullptr); });
+}
+
+void TdpNumSpinEdit::keyPressEvent(QKeyEvent *event)
+{
+    // Pasting would bypass the filter; the keys are refused like Ctrl+V's
+    // control character.
+    if (event->matches(QKeySequence::Paste)) {
+        event->accept();
+        return;
+    }
+    if (upDownLinked() && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        UD->step(event->key() == Qt::Key_Up ? TUpDown::btNext : TUpDown::btPrev);
+        event->accept();
+        return;
+    }
+
+    const QString typed = event->text();
+    // Delete is an editing key, not a typed character, though some systems
+    // report it with the DEL code; Ctrl with a letter is a shortcut (Ctrl
+    // with Alt is AltGr, which types).
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const bool shortcut = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
+    if (typed.isEmpty() || typed == QChar(0x7f) || shortcut) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (typed.size() > 1) {
+        event->accept();
+        return;
+    }
+
+    QChar key = typed.front();
+    if (OnKeyPress) {
+        bool handled = false;
+        ovel::guarded([&] {
+            OnKeyPress(this, key);
+            handled = true;
+        });
+        if (!handled)
+            key = QChar();
+    }
+    if (key.isNull()) {
+        // A refused control character (Return, Escape, Ctrl+C ...) inserts
+        // nothing anyway; the key keeps its editing or dialog meaning.
+        if (typed.front().unicode() < 0x20)
+            QLineEdit::keyPressEvent(event);
+        else
+            event->accept();
+        return;
+    }
+    if (key == typed.front()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent replaced(event->type(), event->key(), event->modifiers(), QString(key),
+                       event->isAutoRepeat(), ushort(event->count()));
+    QLineEdit::keyPressEvent(&replaced);
+    event->setAccepted(replaced.isAccepted());
+}
+
+void TdpNumSpinEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (OnEnter)
+        ovel::guarded([this] { OnEnter(this); });
+}
+
+void TdpNumSpinEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    // Focus that goes to a popup or to another application comes straight
+    // back; only a move to another control leaves the field.
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+        return;
+    if (OnExit)
+        ovel::guarded([this] { OnExit(this); });
+}
+
+void TdpNumSpinEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The standard edit menu without Paste, which would bypass the filter.
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const bool editable = !isReadOnly();
+    menu->addAction(tr("&Undo"), QKeySequence::Undo, this, &QLineEdit::undo)
+        ->setEnabled(editable && isUndoAvailable());
+    menu->addAction(tr("&Redo"), QKeySequence::Redo, this, &QLineEdit::redo)
+        ->setEnabled(editable && isRedoAvailable());
+    menu->addSeparator();
+    menu->addAction(tr("Cu&t"), QKeySequence::Cut, this, &QLineEdit::cut)
+        ->setEnabled(editable && hasSelectedText());
+    menu->addAction(tr("&Copy"), QKeySequence::Copy, this, &QLineEdit::copy)
+        ->setEnabled(hasSelectedText());
+    menu->addAction(tr("Delete"), this, [this] { del(); })->setEnabled(editable && hasSelectedText());
+    menu->addSeparator();
+    menu->addAction(tr("Select All"), QKeySequence::SelectAll, this, &QLineEdit::selectAll)
+        ->setEnabled(!text().isEmpty());
+    menu->popup(event->globalPos());
+    event->accept();
+}
+
+void TdpNumSpinEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The middle button would paste the X11 selection.
+    if (event->button() == Qt::MiddleButton) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}

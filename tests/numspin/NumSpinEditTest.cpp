@@ -1,0 +1,309 @@
+#include "NumSpinEdit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// Key tokens of the filter table beside ordinary characters.
+constexpr QChar Backspace = u'\b';
+constexpr QChar Return = u'\r';
+constexpr QChar Escape = u'\x1b';
+constexpr QChar CtrlV = u'\x16';
+constexpr QChar ShiftInsert = u'\x12';
+constexpr QChar CtrlA = u'\x01';
+constexpr QChar Home = u'\x02';
+constexpr QChar Delete = u'\x7f';
+
+void press(QWidget *w, QChar key)
+{
+    switch (key.unicode()) {
+    case u'\b': QTest::keyClick(w, Qt::Key_Backspace); return;
+    case u'\r': QTest::keyClick(w, Qt::Key_Return); return;
+    case u'\x1b': QTest::keyClick(w, Qt::Key_Escape); return;
+    case u'\x16': QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier); return;
+    case u'\x12': QTest::keyClick(w, Qt::Key_Insert, Qt::ShiftModifier); return;
+    case u'\x01': QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier); return;
+    case u'\x02': QTest::keyClick(w, Qt::Key_Home); return;
+    case u'\x7f': QTest::keyClick(w, Qt::Key_Delete); return;
+    }
+    if (key.unicode() < 0x80) {
+        QTest::keyClick(w, char(key.unicode()));
+        return;
+    }
+    // Characters QTest cannot spell go as the key events a keyboard layout sends.
+    QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(key));
+    QKeyEvent up(QEvent::KeyRelease, 0, Qt::NoModifier, QString(key));
+    QApplication::sendEvent(w, &down);
+    QApplication::sendEvent(w, &up);
+}
+
+} // namespace
+
+class NumSpinEditTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void filter_data();
+    void filter();
+    void newFieldIsLaidOutAndReadsZero();
+    void selectsAllOnEnter();
+    void zeroIfEmptyOnExit();
+    void linkedUpDownWritesTheField();
+    void placeUpDownEndsTheLink();
+    void assignedKeyPressReplacesTheFilter();
+    void contextMenuOffersNoPaste();
+    void handlerErrorsAreShownNotThrown();
+    void destructorFreesCompanions();
+
+private:
+    std::unique_ptr<QWidget> window;
+    QWidget *container = nullptr;
+    TdpNumSpinEdit *field = nullptr;
+    QLineEdit *other = nullptr;
+    QList<QObject *> changes;
+
+    void focusField()
+    {
+        field->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(field->hasFocus());
+    }
+};
+
+void NumSpinEditTest::init()
+{
+    window = std::make_unique<QWidget>();
+    auto *layout = new QVBoxLayout(window.get());
+    container = new QWidget(window.get());
+    container->setMinimumSize(200, 30);
+    other = new QLineEdit(window.get());
+    layout->addWidget(container);
+    layout->addWidget(other);
+    field = new TdpNumSpinEdit(container);
+    changes.clear();
+    field->OnChange = [this](QObject *sender) { changes.append(sender); };
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+}
+
+void NumSpinEditTest::cleanup()
+{
+    ovel::setErrorBoxRecorder({});
+    delete field;
+    window.reset();
+}
+
+void NumSpinEditTest::filter_data()
+{
+    QTest::addColumn<bool>("comma");
+    QTest::addColumn<bool>("point");
+    QTest::addColumn<bool>("negative");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("expected");
+
+    const QString none;
+    QTest::newRow("second full stop dropped") << true << true << true << none << "1.5.2" << "1.52";
+    QTest::newRow("minus only at the start") << true << true << true << none << "1-2" << "12";
+    QTest::newRow("minus typed at the start") << true << true << true << "12" << QString(Home) + "-" << "-12";
+    QTest::newRow("one minus, even for an exponent") << true << true << true << none << "-1e-5" << "-1e5";
+    QTest::newRow("E beside e") << true << true << true << "1e5" << "E" << "1e5E";
+    QTest::newRow("second e dropped") << true << true << true << "1e5" << "e" << "1e5";
+    QTest::newRow("comma and point together") << true << true << false << none << "1,000.5" << "1,000.5";
+    QTest::newRow("defaults keep digits and E") << false << false << false << none << "1,2.3-4e5E" << "1234e5E";
+    QTest::newRow("only the allowed separator") << false << true << false << none << "1,5.5" << "15.5";
+    QTest::newRow("letters, blanks and signs") << true << true << true << none << "a b+x*/" << "";
+    QTest::newRow("other digits") << false << false << false << none << QString::fromUtf8("1٣２") << "1";
+    QTest::newRow("backspace") << false << false << false << none << QString("12") + Backspace + "3" << "13";
+    QTest::newRow("delete still edits") << false << false << false << "123" << QString(Home) + Delete << "23";
+    QTest::newRow("return and escape") << false << false << false << "5" << QString(Return) + Escape << "5";
+    QTest::newRow("ctrl+v refused") << false << false << false << "1" << QString(CtrlV) << "1";
+    QTest::newRow("shift+insert refused") << false << false << false << "1" << QString(ShiftInsert) << "1";
+    QTest::newRow("replaced selection counts") << true << true << true << "1.5" << QString(CtrlA) + "." << "1.5";
+    QTest::newRow("minus over a selection from 0") << true << true << true << "12" << QString(CtrlA) + "-" << "-";
+    QTest::newRow("ten characters at most") << false << false << false << none << "123456789012" << "1234567890";
+}
+
+void NumSpinEditTest::filter()
+{
+    QFETCH(bool, comma);
+    QFETCH(bool, point);
+    QFETCH(bool, negative);
+    QFETCH(QString, start);
+    QFETCH(QString, keys);
+    QFETCH(QString, expected);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("777"));
+    field->setAllowDecComma(comma);
+    field->setAllowDecPoint(point);
+    field->setAllowNegValue(negative);
+    focusField();
+    field->setText(start);
+    for (QChar key : keys)
+        press(field, key);
+    QCOMPARE(field->text(), expected);
+}
+
+void NumSpinEditTest::newFieldIsLaidOutAndReadsZero()
+{
+    QCOMPARE(field->text(), QStringLiteral("0"));
+    QCOMPARE(field->size(), QSize(121, 21));
+    QCOMPARE(field->maxLength(), 10);
+    QVERIFY(field->alignment() & Qt::AlignRight);
+    QVERIFY(!field->AllowDecComma() && !field->AllowDecPoint() && !field->AllowNegValue());
+    QCOMPARE(field->parentWidget(), container);
+    QCOMPARE(field->UD->parentWidget(), container);
+    QCOMPARE(field->Title->parentWidget(), container);
+    QVERIFY(field->Title->text().isEmpty());
+    QVERIFY(!field->Title->autoFillBackground());
+    QVERIFY(field->upDownLinked());
+    QVERIFY(!field->acceptDrops());
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, TdpNumSpinEdit(nullptr));
+}
+
+void NumSpinEditTest::selectsAllOnEnter()
+{
+    field->setText(QStringLiteral("12.5"));
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+    QTest::keyClick(other, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_VERIFY(field->hasFocus());
+    QCOMPARE(field->selectedText(), QStringLiteral("12.5"));
+
+    // Typing over the selection replaces it.
+    QTest::keyClick(field, '7');
+    QCOMPARE(field->text(), QStringLiteral("7"));
+}
+
+void NumSpinEditTest::zeroIfEmptyOnExit()
+{
+    focusField();
+    field->clear();
+    changes.clear();
+    QTest::keyClick(field, Qt::Key_Tab);
+    QTRY_VERIFY(other->hasFocus());
+    QCOMPARE(field->text(), QStringLiteral("0"));
+    QCOMPARE(changes, QList<QObject *>{field});
+
+    // A field with text keeps it.
+    focusField();
+    field->setText(QStringLiteral("42"));
+    QTest::keyClick(field, Qt::Key_Tab);
+    QTRY_VERIFY(other->hasFocus());
+    QCOMPARE(field->text(), QStringLiteral("42"));
+}
+
+void NumSpinEditTest::linkedUpDownWritesTheField()
+{
+    QCOMPARE(field->UD->geometry(), QRect(field->x() + field->width(), field->y(), 15, field->height()));
+    QTest::mouseClick(field->UD->upButton(), Qt::LeftButton);
+    QTest::mouseClick(field->UD->upButton(), Qt::LeftButton);
+    QCOMPARE(field->text(), QStringLiteral("2"));
+    // The field changes, then the click reaches the change handler without sender.
+    QCOMPARE(changes, (QList<QObject *>{field, nullptr, field, nullptr}));
+
+    focusField();
+    field->setText(QStringLiteral("50"));
+    QTest::keyClick(field, Qt::Key_Up);
+    QCOMPARE(field->text(), QStringLiteral("51"));
+    field->setText(QStringLiteral("100"));
+    QTest::keyClick(field, Qt::Key_Up);
+    QCOMPARE(field->text(), QStringLiteral("100"));
+    field->setText(QStringLiteral("0"));
+    QTest::keyClick(field, Qt::Key_Down);
+    QCOMPARE(field->text(), QStringLiteral("0"));
+}
+
+void NumSpinEditTest::placeUpDownEndsTheLink()
+{
+    field->move(30, 4);
+    field->resize(100, 25);
+    field->PlaceUpDown();
+    QVERIFY(!field->upDownLinked());
+    QCOMPARE(field->UD->geometry(), QRect(130, 4, 15, 25));
+
+    field->setText(QStringLiteral("5"));
+    changes.clear();
+    QTest::mouseClick(field->UD->upButton(), Qt::LeftButton);
+    QTest::mouseClick(field->UD->downButton(), Qt::LeftButton);
+    QCOMPARE(field->text(), QStringLiteral("5"));
+    QCOMPARE(changes, (QList<QObject *>{nullptr, nullptr}));
+
+    focusField();
+    QTest::keyClick(field, Qt::Key_Up);
+    QCOMPARE(field->text(), QStringLiteral("5"));
+}
+
+void NumSpinEditTest::assignedKeyPressReplacesTheFilter()
+{
+    field->OnKeyPress = [](QObject *, QChar &key) {
+        if (key == u'a')
+            key = u'9';
+    };
+    focusField();
+    field->clear();
+    QTest::keyClicks(field, "a+");
+    QCOMPARE(field->text(), QStringLiteral("9+"));
+}
+
+void NumSpinEditTest::contextMenuOffersNoPaste()
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("777"));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(field, &event);
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+    QVERIFY(!menu->actions().isEmpty());
+    bool sawCopy = false;
+    for (QAction *action : menu->actions()) {
+        QVERIFY2(!action->text().contains(QStringLiteral("Paste")), qPrintable(action->text()));
+        sawCopy |= action->text().contains(QStringLiteral("Copy"));
+    }
+    QVERIFY(sawCopy);
+    menu->close();
+}
+
+void NumSpinEditTest::handlerErrorsAreShownNotThrown()
+{
+    QStringList shown;
+    ovel::setErrorBoxRecorder([&](const QString &, const QString &text) { shown << text; });
+    field->OnChange = [](QObject *) { throw std::runtime_error("Floating point overflow"); };
+    focusField();
+    QTest::keyClick(field, '5');
+    QCOMPARE(shown, QStringList{QStringLiteral("Floating point overflow.")});
+}
+
+void NumSpinEditTest::destructorFreesCompanions()
+{
+    QPointer<TUpDown> ud = field->UD;
+    QPointer<QLabel> title = field->Title;
+    delete field;
+    field = nullptr;
+    QVERIFY(ud.isNull());
+    QVERIFY(title.isNull());
+
+    // Destroying the container first takes the field and its companions along.
+    auto *owner = new QWidget;
+    auto *second = new TdpNumSpinEdit(owner);
+    QPointer<TdpNumSpinEdit> guard = second;
+    delete owner;
+    QVERIFY(guard.isNull());
+}
+
+QTEST_MAIN(NumSpinEditTest)
+#include "NumSpinEditTest.moc"
