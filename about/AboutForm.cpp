@@ -24,6 +24,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -208,6 +209,17 @@ void TqvAboutForm::createControls()
     btClose->setGeometry(136, 237, 81, 56);
     btClose->setDefault(true);
 
+    const std::pair<QWidget *, const char *> names[] = {
+        {pnPelmarGB, "pnPelmarGB"}, {lbProjectName, "lbProjectName"}, {imLogo, "imLogo"},
+        {lbMailTo, "lbMailTo"}, {lbURLHomePage, "lbURLHomePage"}, {lbCopyright, "lbCopyright"},
+        {pnText, "pnText"}, {pcAbout, "pcAbout"}, {tsPayment, "tsPayment"}, {tsVersion, "tsVersion"},
+        {tsCredits, "tsCredits"}, {gbPayment, "gbPayment"}, {lbPayment, "lbPayment"},
+        {gbVersion, "gbVersion"}, {lblEXE, "lblEXE"}, {lblVersionEXE, "lblVersionEXE"},
+        {lblDateEXE, "lblDateEXE"}, {gbCredits, "gbCredits"}, {lblCredits, "lblCredits"},
+        {lbCredits, "lbCredits"}, {btPay, "btPay"}, {btClose, "btClose"}};
+    for (const auto &[widget, name] : names)
+        widget->setObjectName(QLatin1String(name));
+
     setTabOrder(btClose, pcAbout);
     setTabOrder(pcAbout, btPay);
     // The dialog opens with the focus on OK.
@@ -264,7 +276,8 @@ void TqvAboutForm::ShowVersionInfo(const QString &exePath, const TFileVersionInf
     lbCopyright->setText(info.LegalCopyright);
     lblVersionEXE->setText(QStringLiteral("  ") + info.FileVersion);
     // A time a DOS date cannot hold leaves just the indent, like a missing version.
-    lblDateEXE->setText(QStringLiteral("  ") + fileDateText(lastWrite, QLocale::system()));
+    // QLocale() is the user's locale unless the program chose another default.
+    lblDateEXE->setText(QStringLiteral("  ") + fileDateText(lastWrite, QLocale()));
 }
 
 void TqvAboutForm::BuildLanguageTable()

@@ -61,19 +61,19 @@ QPixmap drawAboutLogo()
     p.drawEllipse(QPointF(Width / 2.0, 120), 110, 110);
 
     // The single bit the whole scale starts from.
-    QRadialGradient bit(QPointF(Width / 2.0 - 2, 22), 11);
+    QRadialGradient bit(QPointF(Width / 2.0 - 2, 17), 11);
     bit.setColorAt(0.0, QColor(255, 255, 230));
     bit.setColorAt(0.5, Gold);
     bit.setColorAt(1.0, Olive);
     p.setBrush(bit);
     p.setPen(QPen(DeepOlive, 1.0));
-    p.drawEllipse(QPointF(Width / 2.0, 24), 10, 10);
+    p.drawEllipse(QPointF(Width / 2.0, 19), 10, 10);
 
     // Seven bytes, each row wider than the last: the prefix steps.
     constexpr int Rows = 7;
     constexpr qreal BarHeight = 17;
     constexpr qreal Gap = 6;
-    constexpr qreal Top = 46;
+    constexpr qreal Top = 40;
     for (int row = 0; row < Rows; ++row) {
         const qreal width = 48 + row * 22;
         const QRectF bar(Width / 2.0 - width / 2, Top + row * (BarHeight + Gap), width, BarHeight);
@@ -92,7 +92,7 @@ QPixmap drawAboutLogo()
 
     // "x1024" under the base, the one factor every step shares.
     QFont font(QStringLiteral("Comic Sans MS"));
-    font.setPixelSize(20);
+    font.setPixelSize(17);
     font.setBold(true);
     p.setFont(font);
     p.setPen(Accent);
