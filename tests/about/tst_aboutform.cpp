@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <cstdlib>
@@ -219,6 +221,14 @@ private slots:
         QCOMPARE(m_form->lbProjectName->text(), product);
         QCOMPARE(m_form->lbCopyright->text(), info.LegalCopyright);
         QCOMPARE(m_form->lblVersionEXE->text(), "  " + info.FileVersion);
+    }
+
+    void readsTheRunningExecutable()
+    {
+        const QFileInfo exe(QCoreApplication::applicationFilePath());
+        QCOMPARE(m_form->lblEXE->text(), exe.fileName());
+        QCOMPARE(m_form->lblDateEXE->text(), "  " + fileDateText(exe.lastModified(), QLocale()));
+        QVERIFY(m_form->lblDateEXE->text().size() > 2);
     }
 
     // The suite runs with en_US as the default locale and local time at
@@ -441,6 +451,49 @@ private slots:
             m_form->close();
             QVERIFY(!m_form->isVisible());
         }
+    }
+
+    void modalShowingOpensOnOkAndEnterAccepts()
+    {
+        bool focusOnOk = false;
+        QTimer::singleShot(0, this, [&] {
+            if (!QTest::qWaitForWindowActive(m_form.get())) {
+                m_form->done(-1);
+                return;
+            }
+            focusOnOk = QApplication::focusWidget() == m_form->btClose;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QCOMPARE(m_form->exec(), int(QDialog::Accepted));
+        QVERIFY(focusOnOk);
+    }
+
+    void centredOnItsParent()
+    {
+        QWidget host;
+        host.setGeometry(100, 80, 700, 500);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        TqvAboutForm form(&host);
+        form.setUrlOpener([](const QUrl &) { return true; });
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QPoint offset = form.frameGeometry().center() - host.frameGeometry().center();
+        QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+    }
+
+    void clickingTheCreditsListClearsItsSelection()
+    {
+        m_form->lbCredits->addItem("Anna");
+        QVERIFY(showActive());
+        clickTab(m_form->tsCredits);
+        m_form->lbCredits->setGeometry(0, 0, 150, 60);
+        m_form->lbCredits->show(); // it is hidden to the user; shown here to click it
+        m_form->lbCredits->setCurrentRow(0);
+        QVERIFY(m_form->lbCredits->item(0)->isSelected());
+        const QRect item = m_form->lbCredits->visualItemRect(m_form->lbCredits->item(0));
+        QTest::mouseClick(m_form->lbCredits->viewport(), Qt::LeftButton, {}, item.center());
+        QVERIFY(m_form->lbCredits->selectedItems().isEmpty());
     }
 
     void layoutToThePixel_data()
