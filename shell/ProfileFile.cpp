@@ -294,13 +294,19 @@ std::string readFileText(const std::filesystem::path &file)
     return readExisting(file).value_or(std::string());
 }
 
-std::int32_t readInt(const std::filesystem::path &file, std::string_view section,
-                     std::string_view key, std::int32_t fallback)
+std::optional<std::int32_t> readIntValue(const std::filesystem::path &file,
+                                         std::string_view section, std::string_view key)
 {
     const std::optional<std::string> value = findValue(readFileText(file), section, key);
     if (!value)
-        return fallback;
-    return parseInt(*value).value_or(fallback);
+        return std::nullopt;
+    return parseInt(*value);
+}
+
+std::int32_t readInt(const std::filesystem::path &file, std::string_view section,
+                     std::string_view key, std::int32_t fallback)
+{
+    return readIntValue(file, section, key).value_or(fallback);
 }
 
 void writeString(const std::filesystem::path &file, std::string_view section,

@@ -34,8 +34,12 @@ std::optional<std::int32_t> parseInt(std::string_view text);
 // The whole file, or an empty text when it is missing or cannot be read.
 std::string readFileText(const std::filesystem::path &file);
 
-// The value of section/key read as parseInt does, or fallback when the file,
+// The value of section/key read as parseInt does, or nothing when the file,
 // the key or a well-formed number is missing.
+std::optional<std::int32_t> readIntValue(const std::filesystem::path &file,
+                                         std::string_view section, std::string_view key);
+
+// The same with a fallback for the missing cases.
 std::int32_t readInt(const std::filesystem::path &file, std::string_view section,
                      std::string_view key, std::int32_t fallback);
 

@@ -1,0 +1,534 @@
+#include "MainForm.h"
+
+#include "CloseButtonPictures.h"
+#include "ProfileFile.h"
+
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace {
+
+const QColor AccentColor(191, 189, 15);
+const QColor GradientEnd(55, 53, 7);
+constexpr char SettingsSection[] = "Main";
+
+std::filesystem::path localPath(const QString &path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+// Local files among the dragged URLs; the host takes nothing else.
+QStringList localFiles(const QMimeData *data)
+{
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    return files;
+}
+
+} // namespace
+
+QString SettingsFile()
+{
+    const auto ini = ovel::profile::settingsPathFor(localPath(QCoreApplication::applicationFilePath()));
+    return QFile::decodeName(QByteArray::fromStdString(ini.string()));
+}
+
+TfrmMain::TfrmMain(const QString &executablePath)
+    : QWidget(nullptr), m_executablePath(executablePath)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+
+    mbMain = new QMenuBar(this);
+    mbMain->setFixedHeight(24);
+    mbMain->setFont(QFont(QStringLiteral("Tahoma"), 8));
+    mbMain->setStyleSheet(QStringLiteral(
+        "QMenuBar { color: black; }"
+        "QMenuBar::item:selected { background: rgb(242,242,242); color: black; }"));
+
+    pnTitle = new QWidget(this);
+    pnTitle->setObjectName(QStringLiteral("pnTitle"));
+    pnTitle->setFixedHeight(26);
+    cabtTitle = new TCategoryHeader(pnTitle);
+    cabtTitle->setObjectName(QStringLiteral("cabtTitle"));
+    auto *titleLayout = new QVBoxLayout(pnTitle);
+    titleLayout->setContentsMargins(0, 0, 0, 0);
+    titleLayout->addWidget(cabtTitle);
+
+    imgClose = new QLabel(this);
+    imgClose1 = new QLabel(this);
+    imgClose2 = new QLabel(this);
+    imgClose3 = new QLabel(this);
+    const CloseButtonState states[] = {CloseButtonState::Normal, CloseButtonState::Hover,
+                                       CloseButtonState::Pressed};
+    QLabel *pictures[] = {imgClose1, imgClose2, imgClose3};
+    for (int i = 0; i < 3; ++i) {
+        pictures[i]->setPixmap(QPixmap::fromImage(closeButtonPicture(states[i])));
+        pictures[i]->hide();
+    }
+    imgClose->setFixedSize(CloseButtonSize, CloseButtonSize);
+    imgClose->hide();
+
+    m_toolArea = new QWidget(this);
+    m_toolArea->setObjectName(QStringLiteral("ToolArea"));
+    auto *toolLayout = new QVBoxLayout(m_toolArea);
+    toolLayout->setContentsMargins(0, 0, 0, 0);
+
+    StatusBar = new QStatusBar(this);
+    StatusBar->setFixedHeight(StatusBarHeight);
+    StatusBar->setSizeGripEnabled(false);
+    m_statusText = new QLabel(StatusBar);
+    m_statusText->setPalette(QPalette()); // status text in the system colours
+    StatusBar->addWidget(m_statusText, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(mbMain);
+    layout->addWidget(pnTitle);
+    layout->addWidget(m_toolArea, 1);
+    layout->addWidget(StatusBar);
+
+    createActions();
+    createMenus();
+
+    for (QObject *watched : {static_cast<QObject *>(pnTitle), static_cast<QObject *>(cabtTitle),
+                             static_cast<QObject *>(mbMain), static_cast<QObject *>(imgClose)})
+        watched->installEventFilter(this);
+
+    // Until a tool gives its own size.
+    resize(355, 390);
+    applyWindowFlags();
+    InitShell();
+}
+
+TfrmMain::~TfrmMain()
+{
+    // An error here is shown; the rest of the shutdown goes on.
+    ovel::guarded([this] { SavePrefs(); });
+}
+
+void TfrmMain::createActions()
+{
+    actOptions = new QAction(QStringLiteral("Options"), this);
+    actOptions->setVisible(false);
+    actSlim = new QAction(QStringLiteral("&Slim"), this);
+    actSlim->setCheckable(true);
+    actStayOnTop = new QAction(QStringLiteral("S&tay On Top"), this);
+    actStayOnTop->setCheckable(true);
+    actExit = new QAction(QStringLiteral("E&xit"), this);
+    actExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    actHelp = new QAction(QStringLiteral("&Help"), this);
+    actHelp->setShortcut(QKeySequence(Qt::Key_F1));
+    actHelp->setEnabled(false);
+    actAbout = new QAction(QStringLiteral("&About..."), this);
+    pabSlim = new QAction(QStringLiteral("Slim"), this);
+    pabSlim->setCheckable(true);
+    pabStayOnTop = new QAction(QStringLiteral("Stay On Top"), this);
+    pabStayOnTop->setCheckable(true);
+
+    // The shortcuts keep working in slim mode, when the menu bar is hidden.
+    addAction(actExit);
+    addAction(actHelp);
+
+    connect(actOptions, &QAction::triggered, this, [this] { ovel::guarded([this] { actOptionsExecute(); }); });
+    for (QAction *slim : {actSlim, pabSlim})
+        connect(slim, &QAction::triggered, this, [this](bool on) { ovel::guarded([&] { setPrefsSlim(on); }); });
+    for (QAction *top : {actStayOnTop, pabStayOnTop})
+        connect(top, &QAction::triggered, this, [this](bool on) { ovel::guarded([&] { setPrefsStayOnTop(on); }); });
+    connect(actExit, &QAction::triggered, this, [this] { ovel::guarded([this] { actExitExecute(); }); });
+    connect(actAbout, &QAction::triggered, this, [this] { ovel::guarded([this] { actAboutExecute(); }); });
+}
+
+void TfrmMain::createMenus()
+{
+    miFile = mbMain->addMenu(QStringLiteral("&File"));
+    miFile->addAction(actOptions);
+    miFile->addAction(actSlim);
+    miFile->addAction(actStayOnTop);
+    miFile->addSeparator();
+    miFile->addAction(actExit);
+    miHelp = mbMain->addMenu(QStringLiteral("&Help"));
+    miHelp->addAction(actHelp);
+    miHelp->addSeparator();
+    miHelp->addAction(actAbout);
+
+    pabMain = new QMenu(this);
+    pabMain->addAction(actAbout);
+    pabMain->addSeparator();
+    pabMain->addAction(actOptions);
+    pabMain->addAction(pabSlim);
+    pabMain->addAction(pabStayOnTop);
+    pabMain->addSeparator();
+    pabMain->addAction(actExit);
+
+    const QString menuStyle = QStringLiteral(
+        "QMenu { color: black; }"
+        "QMenu::item:selected { background: rgb(242,242,242); color: black; }");
+    for (QMenu *menu : {miFile, miHelp, pabMain}) {
+        menu->setFont(QFont(QStringLiteral("Tahoma"), 8));
+        menu->setStyleSheet(menuStyle);
+    }
+}
+
+void TfrmMain::InitShell()
+{
+    m_nonClientHeight = measureNonClientHeight();
+    m_menuBarHeight = mbMain->height();
+
+    imgClose->setPixmap(transparentByBottomLeft(imgClose1->pixmap().toImage()));
+    imgClose->setParent(cabtTitle);
+    imgClose->move(width() - imgClose->width() - 5, 2);
+    imgClose->hide();
+
+    // The About dialog and the shared pictures are attached by the program
+    // once they exist (setOnAboutExecute).
+
+    m_droppedFiles.clear();
+    setAllowFileDrop(false);
+    m_onAfterFileDrop = nullptr;
+
+    QFont captionFont(QStringLiteral("Comic Sans MS"), 10);
+    captionFont.setBold(true);
+    cabtTitle->setFont(captionFont);
+    cabtTitle->setCaptionColor(Qt::black);
+    cabtTitle->setGradient(AccentColor, GradientEnd);
+    QPalette accent = palette();
+    accent.setColor(QPalette::WindowText, AccentColor);
+    setPalette(accent);
+
+    LoadPrefs();
+}
+
+int TfrmMain::measureNonClientHeight() const
+{
+    return frameGeometry().height() - geometry().height();
+}
+
+void TfrmMain::applyWindowFlags()
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
+    if (m_prefsSlim)
+        flags |= Qt::FramelessWindowHint;
+    else
+        flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint;
+    if (m_prefsStayOnTop)
+        flags |= Qt::WindowStaysOnTopHint;
+    if (flags == windowFlags())
+        return;
+    // Changing the flags hides the window; it comes back at once, in place.
+    const bool wasVisible = isVisible();
+    const QPoint at = pos();
+    setWindowFlags(flags);
+    if (wasVisible) {
+        move(at);
+        show();
+    }
+}
+
+void TfrmMain::setOuterHeight(int height)
+{
+    const int client = height - (m_prefsSlim ? 0 : m_nonClientHeight);
+    // Before a tool has given its height the arithmetic can fall to zero or
+    // below; the window then keeps the height it has.
+    if (client > 0)
+        setFixedHeight(client);
+}
+
+void TfrmMain::setPrefsSlim(bool slim)
+{
+    m_prefsSlim = slim;
+    actSlim->setChecked(slim);
+    pabSlim->setChecked(slim);
+    applyWindowFlags();
+    if (slim) {
+        m_minHeight = m_fullMinHeight - m_nonClientHeight - m_menuBarHeight - StatusBarHeight;
+        mbMain->hide();
+        imgClose->show();
+        StatusBar->hide();
+    } else {
+        m_nonClientHeight = measureNonClientHeight();
+        mbMain->show();
+        m_minHeight = m_fullMinHeight;
+        imgClose->hide();
+        StatusBar->show();
+    }
+    setOuterHeight(m_minHeight);
+}
+
+void TfrmMain::setPrefsStayOnTop(bool stayOnTop)
+{
+    m_prefsStayOnTop = stayOnTop;
+    actStayOnTop->setChecked(stayOnTop);
+    pabStayOnTop->setChecked(stayOnTop);
+    applyWindowFlags();
+}
+
+void TfrmMain::setWinMinWidth(int width)
+{
+    m_winMinWidth = width;
+    if (width > 0)
+        setFixedWidth(width);
+}
+
+void TfrmMain::setWinMinHeight(int height)
+{
+    m_fullMinHeight = height;
+    setOuterHeight(height);
+}
+
+void TfrmMain::setAllowFileDrop(bool allow)
+{
+    m_allowFileDrop = allow;
+    setAcceptDrops(allow);
+}
+
+void TfrmMain::setToolPanel(QWidget *panel)
+{
+    if (m_toolPanel == panel)
+        return;
+    if (m_toolPanel)
+        m_toolArea->layout()->removeWidget(m_toolPanel);
+    m_toolPanel = panel;
+    if (panel) {
+        panel->setParent(m_toolArea);
+        m_toolArea->layout()->addWidget(panel);
+        panel->show();
+    }
+}
+
+QString TfrmMain::settingsFile() const
+{
+    const auto ini = ovel::profile::settingsPathFor(localPath(m_executablePath));
+    return QFile::decodeName(QByteArray::fromStdString(ini.string()));
+}
+
+void TfrmMain::LoadPrefs()
+{
+    using ovel::profile::readIntValue;
+    const auto file = localPath(settingsFile());
+    setPrefsSlim(readIntValue(file, SettingsSection, "Slim").value_or(0) != 0);
+    setPrefsStayOnTop(readIntValue(file, SettingsSection, "StayOnTop").value_or(0) != 0);
+    // A missing position leaves the placement to the window system.
+    const auto left = readIntValue(file, SettingsSection, "Left");
+    if (left)
+        move(*left, y());
+    const auto top = readIntValue(file, SettingsSection, "Top");
+    if (top)
+        move(x(), *top);
+}
+
+void TfrmMain::SavePrefs()
+{
+    using ovel::profile::writeString;
+    const auto file = localPath(settingsFile());
+    writeString(file, SettingsSection, "Slim", m_prefsSlim ? "1" : "0");
+    writeString(file, SettingsSection, "StayOnTop", m_prefsStayOnTop ? "1" : "0");
+    writeString(file, SettingsSection, "Left", std::to_string(pos().x()));
+    writeString(file, SettingsSection, "Top", std::to_string(pos().y()));
+}
+
+void TfrmMain::actOptionsExecute()
+{
+    if (m_onOptionsExecute)
+        m_onOptionsExecute(this);
+}
+
+void TfrmMain::actExitExecute()
+{
+    close();
+}
+
+void TfrmMain::actAboutExecute()
+{
+    if (m_onAboutExecute)
+        m_onAboutExecute(this);
+}
+
+void TfrmMain::imgCloseMouseEnter()
+{
+    imgClose->setPixmap(transparentByBottomLeft(imgClose2->pixmap().toImage()));
+}
+
+void TfrmMain::imgCloseMouseLeave()
+{
+    imgClose->setPixmap(transparentByBottomLeft(imgClose1->pixmap().toImage()));
+}
+
+void TfrmMain::imgCloseMouseDown()
+{
+    imgClose->setPixmap(transparentByBottomLeft(imgClose3->pixmap().toImage()));
+}
+
+void TfrmMain::imgCloseClick()
+{
+    close();
+}
+
+bool TfrmMain::isBareSurface(const QPoint &pos) const
+{
+    const QWidget *under = childAt(pos);
+    return under == nullptr || under == m_toolArea;
+}
+
+void TfrmMain::startWindowMove(const QMouseEvent *event)
+{
+    QWindow *window = windowHandle();
+    if (window && window->startSystemMove())
+        return;
+    // No window manager to do it: follow the mouse until the button is up.
+    m_moving = true;
+    m_moveOffset = event->globalPosition().toPoint() - pos();
+}
+
+bool TfrmMain::followWindowMove(const QMouseEvent *event)
+{
+    if (!m_moving)
+        return false;
+    if (event->buttons() == Qt::NoButton) {
+        m_moving = false;
+        return false;
+    }
+    move(event->globalPosition().toPoint() - m_moveOffset);
+    return true;
+}
+
+bool TfrmMain::endWindowMove()
+{
+    const bool was = m_moving;
+    m_moving = false;
+    return was;
+}
+
+bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == imgClose) {
+        switch (event->type()) {
+        case QEvent::Enter:
+            ovel::guarded([this] { imgCloseMouseEnter(); });
+            return false;
+        case QEvent::Leave:
+            ovel::guarded([this] { imgCloseMouseLeave(); });
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            m_closePressed = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+            ovel::guarded([this] { imgCloseMouseDown(); });
+            return true;
+        case QEvent::MouseButtonRelease: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            const bool click = m_closePressed && mouse->button() == Qt::LeftButton &&
+                               imgClose->rect().contains(mouse->position().toPoint());
+            m_closePressed = false;
+            if (click)
+                ovel::guarded([this] { imgCloseClick(); });
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+    if (watched == pnTitle || watched == cabtTitle || watched == mbMain) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (watched == mbMain && mbMain->actionAt(mouse->position().toPoint()))
+                return false;
+            ovel::guarded([&] { startWindowMove(mouse); });
+            return true;
+        }
+        case QEvent::MouseMove:
+            return followWindowMove(static_cast<QMouseEvent *>(event));
+        case QEvent::MouseButtonRelease:
+            return endWindowMove();
+        case QEvent::ContextMenu:
+            // The right button moves the window here; the menu belongs to the tool's area.
+            return watched != mbMain;
+        default:
+            return false;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmMain::mousePressEvent(QMouseEvent *event)
+{
+    if (!isBareSurface(event->position().toPoint())) {
+        event->ignore();
+        return;
+    }
+    ovel::guarded([&] { startWindowMove(event); });
+    event->accept();
+}
+
+void TfrmMain::mouseMoveEvent(QMouseEvent *event)
+{
+    event->setAccepted(followWindowMove(event));
+}
+
+void TfrmMain::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->setAccepted(endWindowMove());
+}
+
+void TfrmMain::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!m_toolArea->geometry().contains(event->pos())) {
+        event->ignore();
+        return;
+    }
+    pabMain->popup(event->globalPos());
+    event->accept();
+}
+
+void TfrmMain::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // In slim mode the outer width is the client width.
+    imgClose->move(width() - imgClose->width() - 5, 2);
+}
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (m_allowFileDrop && !localFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TfrmMain::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (m_allowFileDrop && !localFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TfrmMain::dropEvent(QDropEvent *event)
+{
+    if (!m_allowFileDrop) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    ovel::guarded([&] {
+        m_droppedFiles = localFiles(event->mimeData());
+        raise();
+        activateWindow();
+        if (m_onAfterFileDrop)
+            m_onAfterFileDrop(this);
+    });
+}

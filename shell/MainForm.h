@@ -1,0 +1,172 @@
+#pragma once
+
+#include "CategoryHeader.h"
+#include "ErrorBox.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStringList>
+#include <QWidget>
+
+// The settings file of the running program: the executable's path with the
+// extension ".ini", worked out afresh on every call.
+QString SettingsFile();
+
+// The host window a tool fills with its own panel: menu bar, title band,
+// the tool's area, status bar; slim and stay-on-top modes, drag-to-move,
+// collection of dropped files, and its settings in the INI file beside the
+// executable (loaded at the end of construction, saved first thing in the
+// destructor; a failed save is shown in the error box).
+//
+// A tool attaches itself like this:
+//   host.setToolPanel(panel);               // fills the area between title band and status bar
+//   host.setWinMinWidth(355);               // outer width
+//   host.setWinMinHeight(390);              // full outer height, remembered as FullMinHeight
+//   host.setWindowTitle(...); host.setTitleCaption(...); host.setStatusText(...);
+//   host.setAllowFileDrop(true);
+//   host.setOnAfterFileDrop([&](QObject *sender) { ... host.DroppedFiles() ... });
+//   host.setPrefsSlim(host.PrefsSlim());    // re-applies slim mode now the height is known
+//
+// Heights are outer heights as the window system reports them (frame
+// included), so in slim mode, which has no frame, the window is
+// FullMinHeight - NonClientHeight - MenuBarHeight - 19 pixels tall.
+class TfrmMain : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int StatusBarHeight = 19;
+
+    // executablePath decides where the settings file lives; the program
+    // passes its own path, tests a path in a folder of their own.
+    explicit TfrmMain(const QString &executablePath = QCoreApplication::applicationFilePath());
+    ~TfrmMain() override;
+
+    // Controls, top to bottom.
+    QMenuBar *mbMain;
+    QMenu *miFile;
+    QMenu *miHelp;
+    QWidget *pnTitle;
+    TCategoryHeader *cabtTitle;
+    QLabel *imgClose;
+    QLabel *imgClose1; // normal, hover and pressed pictures, never shown
+    QLabel *imgClose2;
+    QLabel *imgClose3;
+    QStatusBar *StatusBar;
+    QMenu *pabMain; // the window's right-click menu
+
+    QAction *actOptions;
+    QAction *actSlim;
+    QAction *actStayOnTop;
+    QAction *actExit;
+    QAction *actHelp;
+    QAction *actAbout;
+    QAction *pabSlim; // the right-click menu's own captions for the two modes
+    QAction *pabStayOnTop;
+
+    bool PrefsSlim() const { return m_prefsSlim; }
+    void setPrefsSlim(bool slim);
+    bool PrefsStayOnTop() const { return m_prefsStayOnTop; }
+    void setPrefsStayOnTop(bool stayOnTop);
+    int WinMinWidth() const { return m_winMinWidth; }
+    void setWinMinWidth(int width);
+    int WinMinHeight() const { return m_fullMinHeight; }
+    void setWinMinHeight(int height);
+    bool AllowFileDrop() const { return m_allowFileDrop; }
+    void setAllowFileDrop(bool allow);
+
+    TNotifyEvent OnAfterFileDrop() const { return m_onAfterFileDrop; }
+    void setOnAfterFileDrop(TNotifyEvent handler) { m_onAfterFileDrop = std::move(handler); }
+    TNotifyEvent OnOptionsExecute() const { return m_onOptionsExecute; }
+    void setOnOptionsExecute(TNotifyEvent handler) { m_onOptionsExecute = std::move(handler); }
+    // Shows the About dialog once there is one; until then About does nothing.
+    TNotifyEvent OnAboutExecute() const { return m_onAboutExecute; }
+    void setOnAboutExecute(TNotifyEvent handler) { m_onAboutExecute = std::move(handler); }
+
+    // Full local paths of the latest drop, in the order they came.
+    const QStringList &DroppedFiles() const { return m_droppedFiles; }
+
+    int NonClientHeight() const { return m_nonClientHeight; }
+    int MenuBarHeight() const { return m_menuBarHeight; }
+    int FullMinHeight() const { return m_fullMinHeight; }
+    // The minimum (outer) height the last mode switch set; 0 before any.
+    int MinHeightConstraint() const { return m_minHeight; }
+    // Outer height: the client height plus the frame where there is one.
+    int WindowHeight() const { return height() + (m_prefsSlim ? 0 : m_nonClientHeight); }
+
+    // The tool's panel goes here, stretched over the area between title
+    // band and status bar. The host does not take ownership away from
+    // whoever owns the panel; it only becomes its parent.
+    void setToolPanel(QWidget *panel);
+    QWidget *ToolPanel() const { return m_toolPanel; }
+    QWidget *ToolArea() const { return m_toolArea; }
+
+    QString TitleCaption() const { return cabtTitle->caption(); }
+    void setTitleCaption(const QString &caption) { cabtTitle->setCaption(caption); }
+    QString StatusText() const { return m_statusText->text(); }
+    void setStatusText(const QString &text) { m_statusText->setText(text); }
+
+    QString settingsFile() const;
+    void LoadPrefs();
+    void SavePrefs();
+
+protected:
+    // Outer minus client height as the window system reports it now.
+    virtual int measureNonClientHeight() const;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void InitShell();
+    void createActions();
+    void createMenus();
+    void applyWindowFlags();
+    void setOuterHeight(int height);
+    void startWindowMove(const QMouseEvent *event);
+    bool followWindowMove(const QMouseEvent *event);
+    bool endWindowMove();
+    bool isBareSurface(const QPoint &pos) const;
+
+    void actOptionsExecute();
+    void actExitExecute();
+    void actAboutExecute();
+    void imgCloseMouseEnter();
+    void imgCloseMouseLeave();
+    void imgCloseMouseDown();
+    void imgCloseClick();
+
+    QString m_executablePath;
+    QWidget *m_toolArea;
+    QWidget *m_toolPanel = nullptr;
+    QLabel *m_statusText;
+
+    bool m_prefsSlim = false;
+    bool m_prefsStayOnTop = false;
+    bool m_allowFileDrop = false;
+    int m_winMinWidth = 0;
+    int m_fullMinHeight = 0;
+    int m_minHeight = 0;
+    int m_nonClientHeight = 0;
+    int m_menuBarHeight = 0;
+    QStringList m_droppedFiles;
+    TNotifyEvent m_onAfterFileDrop;
+    TNotifyEvent m_onOptionsExecute;
+    TNotifyEvent m_onAboutExecute;
+
+    // Set while the window follows the mouse itself (no system move).
+    bool m_moving = false;
+    QPoint m_moveOffset;
+    bool m_closePressed = false;
+};

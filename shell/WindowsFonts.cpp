@@ -1,0 +1,25 @@
+#include "WindowsFonts.h"
+
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+
+void registerWindowsFonts()
+{
+    // Wine's outline Tahoma lives in a folder fontconfig does not scan.
+    bool haveTahoma = QFontDatabase::hasFamily(QStringLiteral("Tahoma"));
+    for (const char *file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
+        const QString path = QString::fromLatin1(file);
+        if (QFile::exists(path) && QFontDatabase::addApplicationFont(path) >= 0)
+            haveTahoma = true;
+    }
+
+    // Substitutes count only where the face itself is missing.
+    const QString sans = QStringLiteral("Liberation Sans");
+    if (!haveTahoma)
+        QFont::insertSubstitution(QStringLiteral("Tahoma"), sans);
+    // Debian's MS Sans Serif is bitmap-only, which fontconfig rejects.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), sans);
+    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+    QFont::insertSubstitution(QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue"));
+}

@@ -1,0 +1,620 @@
+#include "CloseButtonPictures.h"
+#include "MainForm.h"
+#include "WindowsFonts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The host with a window frame of a chosen height, since the offscreen
+// platform has no window manager to draw one.
+class FramedHost : public TfrmMain
+{
+public:
+    using TfrmMain::TfrmMain;
+    int frame = -1;
+
+protected:
+    int measureNonClientHeight() const override
+    {
+        return frame >= 0 ? frame : TfrmMain::measureNonClientHeight();
+    }
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QImage shown(const QLabel *label)
+{
+    return label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage expected(CloseButtonState state)
+{
+    return transparentByBottomLeft(closeButtonPicture(state)).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+class MainFormTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void slimModeHeights();
+    void slimModeUsesTheMeasuredFrame();
+    void closeButtonPictures();
+    void closeButtonFollowsTheMouse();
+    void menusAndActions();
+    void exitShortcutWorksInSlimMode();
+    void stayOnTopSwitches();
+    void contextMenuOverTheTool();
+    void dragMoves_data();
+    void dragMoves();
+    void dropCollectsFullPaths();
+    void dropNeedsAllowFileDrop();
+    void settingsRoundTrip();
+    void settingsAreRead_data();
+    void settingsAreRead();
+    void saveErrorIsShownAndShutdownGoesOn();
+    void titleBandAndFonts();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+    QString exe;
+    QStringList boxes;
+    std::unique_ptr<FramedHost> host;
+
+    void makeHost()
+    {
+        host = std::make_unique<FramedHost>(exe);
+    }
+    void attachTool(QWidget *panel = nullptr)
+    {
+        if (panel)
+            host->setToolPanel(panel);
+        host->setWinMinWidth(355);
+        host->setWinMinHeight(390);
+        host->setPrefsSlim(host->PrefsSlim());
+    }
+    void showHost()
+    {
+        host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+    }
+};
+
+void MainFormTest::initTestCase()
+{
+    QApplication::setApplicationDisplayName(QStringLiteral("Pelmar Ovel"));
+    registerWindowsFonts();
+    ovel::setErrorBoxRecorder([this](const QString &caption, const QString &text) {
+        boxes << caption + QLatin1Char('|') + text;
+    });
+}
+
+void MainFormTest::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    exe = dir->filePath(QStringLiteral("PelmarOvel"));
+    boxes.clear();
+}
+
+void MainFormTest::cleanup()
+{
+    host.reset();
+    dir.reset();
+}
+
+void MainFormTest::slimModeHeights()
+{
+    makeHost();
+    host->frame = 30;
+    attachTool();
+    showHost();
+    QCOMPARE(host->NonClientHeight(), 30);
+    QCOMPARE(host->MenuBarHeight(), 24);
+    QCOMPARE(host->FullMinHeight(), 390);
+
+    for (int round = 0; round < 3; ++round) {
+        // Alternate between the property and the menu item.
+        if (round % 2)
+            host->actSlim->trigger();
+        else
+            host->setPrefsSlim(true);
+        QVERIFY(host->PrefsSlim());
+        QVERIFY(host->actSlim->isChecked() && host->pabSlim->isChecked());
+        QCOMPARE(host->WindowHeight(), 317);
+        QCOMPARE(host->height(), 317);
+        QCOMPARE(host->MinHeightConstraint(), 317);
+        QVERIFY(host->windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(host->isVisible());
+        QVERIFY(!host->mbMain->isVisible());
+        QVERIFY(!host->StatusBar->isVisible());
+        QVERIFY(host->imgClose->isVisible());
+        QCOMPARE(host->width(), 355);
+        QCOMPARE(host->imgClose->parentWidget(), static_cast<QWidget *>(host->cabtTitle));
+        QCOMPARE(host->imgClose->geometry(), QRect(329, 2, 21, 21));
+
+        if (round % 2)
+            host->pabSlim->trigger();
+        else
+            host->setPrefsSlim(false);
+        QVERIFY(!host->actSlim->isChecked() && !host->pabSlim->isChecked());
+        QCOMPARE(host->WindowHeight(), 390);
+        QCOMPARE(host->height(), 360);
+        QCOMPARE(host->MinHeightConstraint(), 390);
+        QVERIFY(!(host->windowFlags() & Qt::FramelessWindowHint));
+        QVERIFY(host->isVisible());
+        QVERIFY(host->mbMain->isVisible());
+        QVERIFY(host->StatusBar->isVisible());
+        QVERIFY(!host->imgClose->isVisible());
+    }
+
+    // The frame is measured again each time slim mode ends.
+    host->frame = 28;
+    host->setPrefsSlim(false);
+    QCOMPARE(host->height(), 362);
+    host->setPrefsSlim(true);
+    QCOMPARE(host->height(), 390 - 28 - 24 - 19);
+}
+
+void MainFormTest::slimModeUsesTheMeasuredFrame()
+{
+    makeHost();
+    attachTool();
+    showHost();
+    host->setPrefsSlim(false);
+    const int frame = host->frameGeometry().height() - host->geometry().height();
+    QCOMPARE(host->NonClientHeight(), frame);
+    QCOMPARE(host->height(), 390 - frame);
+    host->setPrefsSlim(true);
+    QCOMPARE(host->height(), 390 - frame - 24 - 19);
+}
+
+void MainFormTest::closeButtonPictures()
+{
+    const QImage normal = closeButtonPicture(CloseButtonState::Normal);
+    const QImage hover = closeButtonPicture(CloseButtonState::Hover);
+    const QImage pressed = closeButtonPicture(CloseButtonState::Pressed);
+    for (const QImage &picture : {normal, hover, pressed}) {
+        QCOMPARE(picture.size(), QSize(21, 21));
+        QCOMPARE(QColor(picture.pixel(0, 20)), QColor(Qt::white));
+    }
+    // Light at the top, dark at the bottom; the pressed picture is the hover
+    // picture turned half a circle.
+    QVERIFY(qGray(normal.pixel(10, 2)) > qGray(normal.pixel(10, 18)) + 60);
+    QVERIFY(qGray(pressed.pixel(10, 2)) + 60 < qGray(pressed.pixel(10, 18)));
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 21; ++x)
+            QCOMPARE(pressed.pixel(x, y), hover.pixel(20 - x, 20 - y));
+
+    const QImage clearNormal = expected(CloseButtonState::Normal);
+    const QImage clearHover = expected(CloseButtonState::Hover);
+    for (const QPoint corner : {QPoint(0, 0), QPoint(20, 0), QPoint(0, 20), QPoint(20, 20)}) {
+        QCOMPARE(qAlpha(clearNormal.pixel(corner)), 0);
+        QCOMPARE(qAlpha(clearHover.pixel(corner)), 0);
+    }
+    // The normal cross is white, so the band shows through it; the hover
+    // cross is bright yellow; the square itself stays opaque.
+    QCOMPARE(qAlpha(clearNormal.pixel(10, 10)), 0);
+    QCOMPARE(qAlpha(clearNormal.pixel(10, 3)), 255);
+    const QColor yellow = QColor::fromRgba(clearHover.pixel(10, 10));
+    QVERIFY(yellow.alpha() == 255 && yellow.red() > 230 && yellow.green() > 220 && yellow.blue() < 40);
+}
+
+void MainFormTest::closeButtonFollowsTheMouse()
+{
+    makeHost();
+    attachTool();
+    host->setPrefsSlim(true);
+    showHost();
+    QCOMPARE(shown(host->imgClose), expected(CloseButtonState::Normal));
+
+    QEnterEvent enter(QPointF(5, 5), host->imgClose->mapTo(host.get(), QPointF(5, 5)),
+                      host->imgClose->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(host->imgClose, &enter);
+    QCOMPARE(shown(host->imgClose), expected(CloseButtonState::Hover));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(host->imgClose, &leave);
+    QCOMPARE(shown(host->imgClose), expected(CloseButtonState::Normal));
+
+    const QPoint start = host->pos();
+    QTest::mousePress(host->imgClose, Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(shown(host->imgClose), expected(CloseButtonState::Pressed));
+    QCOMPARE(host->pos(), start); // pressing the button does not move the window
+    QVERIFY(host->isVisible());
+    QTest::mouseRelease(host->imgClose, Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(!host->isVisible());
+}
+
+void MainFormTest::menusAndActions()
+{
+    makeHost();
+    auto texts = [](const QMenu *menu) {
+        QStringList list;
+        for (const QAction *a : menu->actions())
+            list << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return list;
+    };
+    QCOMPARE(host->mbMain->height(), 24);
+    QCOMPARE(texts(host->miFile), (QStringList{"Options", "&Slim", "S&tay On Top", "-", "E&xit"}));
+    QCOMPARE(texts(host->miHelp), (QStringList{"&Help", "-", "&About..."}));
+    QCOMPARE(texts(host->pabMain),
+             (QStringList{"&About...", "-", "Options", "Slim", "Stay On Top", "-", "E&xit"}));
+    QCOMPARE(host->miFile->title(), QStringLiteral("&File"));
+    QCOMPARE(host->miHelp->title(), QStringLiteral("&Help"));
+    QVERIFY(!host->actOptions->isVisible());
+    QCOMPARE(host->actExit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    QCOMPARE(host->actHelp->shortcut(), QKeySequence(Qt::Key_F1));
+    QVERIFY(!host->actHelp->isEnabled());
+    QVERIFY(host->actSlim->isCheckable() && host->actStayOnTop->isCheckable());
+
+    QList<QObject *> senders;
+    host->setOnOptionsExecute([&](QObject *sender) { senders << sender; });
+    host->setOnAboutExecute([&](QObject *sender) { senders << sender; });
+    host->actOptions->trigger();
+    host->actAbout->trigger();
+    QCOMPARE(senders, (QList<QObject *>{host.get(), host.get()}));
+}
+
+void MainFormTest::exitShortcutWorksInSlimMode()
+{
+    makeHost();
+    attachTool();
+    host->setPrefsSlim(true);
+    showHost();
+    host->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(host.get()));
+    QTest::keyClick(host.get(), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!host->isVisible());
+}
+
+void MainFormTest::stayOnTopSwitches()
+{
+    makeHost();
+    attachTool();
+    showHost();
+    const QPoint at = host->pos();
+    host->pabStayOnTop->trigger();
+    QVERIFY(host->PrefsStayOnTop());
+    QVERIFY(host->actStayOnTop->isChecked());
+    QVERIFY(host->windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(host->isVisible());
+    QCOMPARE(host->pos(), at);
+    host->actStayOnTop->trigger();
+    QVERIFY(!host->PrefsStayOnTop());
+    QVERIFY(!host->pabStayOnTop->isChecked());
+    QVERIFY(!(host->windowFlags() & Qt::WindowStaysOnTopHint));
+    QVERIFY(host->isVisible());
+}
+
+void MainFormTest::contextMenuOverTheTool()
+{
+    makeHost();
+    auto *panel = new QWidget;
+    attachTool(panel);
+    showHost();
+    for (bool slim : {false, true}) {
+        host->setPrefsSlim(slim);
+        QContextMenuEvent overTitle(QContextMenuEvent::Mouse, QPoint(40, 10),
+                                    host->cabtTitle->mapToGlobal(QPoint(40, 10)));
+        QApplication::sendEvent(host->cabtTitle, &overTitle);
+        QVERIFY(!host->pabMain->isVisible());
+
+        QContextMenuEvent overTool(QContextMenuEvent::Mouse, QPoint(40, 40), panel->mapToGlobal(QPoint(40, 40)));
+        QApplication::sendEvent(panel, &overTool);
+        QTRY_VERIFY(host->pabMain->isVisible());
+        host->pabMain->close();
+    }
+    delete panel;
+}
+
+void MainFormTest::dragMoves_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::newRow("title band, left") << "title" << Qt::LeftButton;
+    QTest::newRow("title band, right") << "title" << Qt::RightButton;
+    QTest::newRow("title band, middle") << "title" << Qt::MiddleButton;
+    QTest::newRow("bare menu bar") << "menu" << Qt::LeftButton;
+    QTest::newRow("bare window surface") << "surface" << Qt::LeftButton;
+    QTest::newRow("menu title does not move") << "menutitle" << Qt::LeftButton;
+}
+
+void MainFormTest::dragMoves()
+{
+    QFETCH(QString, where);
+    QFETCH(Qt::MouseButton, button);
+    makeHost();
+    attachTool();
+    showHost();
+    host->move(200, 150);
+    QTRY_COMPARE(host->pos(), QPoint(200, 150));
+
+    QWidget *target = host->cabtTitle;
+    QPoint at(60, 10);
+    if (where == QLatin1String("menu")) {
+        target = host->mbMain;
+        at = QPoint(300, 10);
+    } else if (where == QLatin1String("menutitle")) {
+        target = host->mbMain;
+        at = host->mbMain->actionGeometry(host->miFile->menuAction()).center();
+    } else if (where == QLatin1String("surface")) {
+        target = host->ToolArea();
+        at = QPoint(100, 100);
+    }
+    const QPoint startGlobal = target->mapToGlobal(at);
+    QTest::mousePress(target, button, {}, at);
+    if (where == QLatin1String("menutitle"))
+        QTRY_VERIFY(host->miFile->isVisible());
+    for (int step = 1; step <= 4; ++step) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(10 * step, 5 * step)),
+                         QPointF(startGlobal + QPoint(10 * step, 5 * step)), Qt::NoButton, button, {});
+        QApplication::sendEvent(target, &move);
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(startGlobal + QPoint(40, 20)),
+                        button, Qt::NoButton, {});
+    QApplication::sendEvent(target, &release);
+
+    if (where == QLatin1String("menutitle")) {
+        QCOMPARE(host->pos(), QPoint(200, 150));
+        host->miFile->close();
+    } else {
+        QCOMPARE(host->pos(), QPoint(240, 170));
+    }
+    // A later move without a button held does not drag the window along.
+    QMouseEvent hover(QEvent::MouseMove, QPointF(at), QPointF(startGlobal + QPoint(90, 90)), Qt::NoButton,
+                      Qt::NoButton, {});
+    QApplication::sendEvent(target, &hover);
+    QVERIFY(host->pos() == QPoint(240, 170) || host->pos() == QPoint(200, 150));
+}
+
+void MainFormTest::dropCollectsFullPaths()
+{
+    // A path well over 258 characters, and a name outside Latin-1.
+    QString deep = dir->path();
+    while (deep.size() < 300)
+        deep += QStringLiteral("/folder-with-a-rather-long-name-to-make-the-path-long");
+    QVERIFY(QDir().mkpath(deep));
+    const QStringList first = {dir->filePath(QStringLiteral("a.bin")), deep + QStringLiteral("/deep.bin"),
+                               dir->filePath(QString::fromUtf8("данные ☃.bin"))};
+    const QString second = dir->filePath(QStringLiteral("b.bin"));
+    for (const QString &path : first + QStringList{second})
+        writeAll(path, "x");
+    QVERIFY(first[1].size() > 258);
+
+    makeHost();
+    attachTool(new QWidget);
+    int calls = 0;
+    QObject *sender = nullptr;
+    QStringList seen;
+    host->setAllowFileDrop(true);
+    host->setOnAfterFileDrop([&](QObject *s) {
+        ++calls;
+        sender = s;
+        seen = host->DroppedFiles();
+    });
+    showHost();
+
+    auto drop = [&](const QStringList &paths) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString &p : paths)
+            urls << QUrl::fromLocalFile(p);
+        data.setUrls(urls);
+        const QPoint at = host->ToolPanel()->geometry().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(host.get(), &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(host.get(), &dropped);
+        return dropped.isAccepted();
+    };
+
+    QVERIFY(drop(first));
+    QCOMPARE(calls, 1);
+    QCOMPARE(sender, host.get());
+    QCOMPARE(seen, first);
+    QCOMPARE(host->DroppedFiles()[1], first[1]);
+
+    QVERIFY(drop({second}));
+    QCOMPARE(calls, 2);
+    QCOMPARE(host->DroppedFiles(), QStringList{second});
+
+    // Mode switches keep the window a drop target.
+    host->setPrefsSlim(true);
+    QVERIFY(host->acceptDrops());
+    QVERIFY(drop(first));
+    host->setPrefsStayOnTop(true);
+    host->setPrefsSlim(false);
+    QVERIFY(host->acceptDrops());
+    QVERIFY(drop({second}));
+    QCOMPARE(calls, 4);
+    QCOMPARE(host->DroppedFiles(), QStringList{second});
+}
+
+void MainFormTest::dropNeedsAllowFileDrop()
+{
+    makeHost();
+    attachTool();
+    showHost();
+    int calls = 0;
+    host->setOnAfterFileDrop([&](QObject *) { ++calls; });
+    QVERIFY(!host->AllowFileDrop());
+    QVERIFY(!host->acceptDrops());
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(exe)});
+    QDragEnterEvent enter(QPoint(50, 100), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(host.get(), &enter);
+    QVERIFY(!enter.isAccepted());
+    QDropEvent dropped(QPoint(50, 100), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(host.get(), &dropped);
+    QCOMPARE(calls, 0);
+
+    // Allowed, but only web addresses: nothing to take.
+    host->setAllowFileDrop(true);
+    QMimeData web;
+    web.setUrls({QUrl(QStringLiteral("https://example.org/file"))});
+    QDragEnterEvent webEnter(QPoint(50, 100), Qt::CopyAction, &web, Qt::LeftButton, {});
+    QApplication::sendEvent(host.get(), &webEnter);
+    QVERIFY(!webEnter.isAccepted());
+
+    host->setAllowFileDrop(false);
+    QVERIFY(!host->acceptDrops());
+}
+
+void MainFormTest::settingsRoundTrip()
+{
+    const QString ini = dir->filePath(QStringLiteral("PelmarOvel.ini"));
+    makeHost();
+    QCOMPARE(host->settingsFile(), ini);
+    QVERIFY(!QFile::exists(ini));
+    QVERIFY(!host->PrefsSlim());
+    QVERIFY(!host->PrefsStayOnTop());
+    attachTool();
+    host->setPrefsSlim(true);
+    host->move(100, 200);
+    host.reset();
+    QCOMPARE(readAll(ini), QByteArray("[Main]\r\nSlim=1\r\nStayOnTop=0\r\nLeft=100\r\nTop=200\r\n"));
+
+    makeHost();
+    QVERIFY(host->PrefsSlim());
+    QVERIFY(host->actSlim->isChecked());
+    QVERIFY(!host->PrefsStayOnTop());
+    QCOMPARE(host->pos(), QPoint(100, 200));
+    host->setPrefsSlim(false);
+    host->setPrefsStayOnTop(true);
+    host->move(-20, 5);
+    host.reset();
+    QCOMPARE(readAll(ini), QByteArray("[Main]\r\nSlim=0\r\nStayOnTop=1\r\nLeft=-20\r\nTop=5\r\n"));
+    QVERIFY(boxes.isEmpty());
+}
+
+void MainFormTest::settingsAreRead_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("slim");
+    QTest::addColumn<bool>("onTop");
+    QTest::addColumn<QPoint>("pos"); // (-9999, -9999): where a new window is
+
+    const QPoint unplaced(-9999, -9999);
+    QTest::newRow("two is on, yes is off") << QByteArray("[Main]\nSlim=2\nStayOnTop=yes\nLeft=0x10\nTop=$10\n")
+                                           << true << false << QPoint(16, 16);
+    QTest::newRow("x prefix, negative left") << QByteArray("[main]\r\nLEFT=-20\r\ntop=x10\r\n") << false << false
+                                            << QPoint(-20, 16);
+    QTest::newRow("bad left counts as missing") << QByteArray("[Main]\nLeft=12abc\nTop=7\nStayOnTop=1\n")
+                                                << false << true << QPoint(-1, 7);
+    QTest::newRow("out of range") << QByteArray("[Main]\nSlim=4294967296\nLeft=2147483648\n") << false << false
+                                  << unplaced;
+    QTest::newRow("other sections only") << QByteArray("[Other]\nSlim=1\nLeft=5\n") << false << false << unplaced;
+    QTest::newRow("garbage") << QByteArray("\x00\xff\xfe[\n=\n\x01\x02", 9) << false << false << unplaced;
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[Main]\nSlim=1\nLeft=1\nTop=2\n") << true << false
+                                     << QPoint(1, 2);
+}
+
+void MainFormTest::settingsAreRead()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, slim);
+    QFETCH(bool, onTop);
+    QFETCH(QPoint, pos);
+
+    // Where the window system would put a window that has no saved place.
+    QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("fresh")));
+    const QPoint fresh = TfrmMain(dir->filePath(QStringLiteral("fresh/PelmarOvel"))).pos();
+    const QString ini = dir->filePath(QStringLiteral("PelmarOvel.ini"));
+    const QByteArray foreign = "\n[Foreign]\nkeep=this line\n";
+    writeAll(ini, file + foreign);
+    makeHost();
+    QCOMPARE(host->PrefsSlim(), slim);
+    QCOMPARE(host->PrefsStayOnTop(), onTop);
+    QCOMPARE(host->pos().x(), pos.x() == -9999 || pos.x() == -1 ? fresh.x() : pos.x());
+    QCOMPARE(host->pos().y(), pos.y() == -9999 ? fresh.y() : pos.y());
+    host.reset();
+
+    // Saving keeps the foreign section and reads back as written.
+    QVERIFY(readAll(ini).contains(foreign));
+    makeHost();
+    QCOMPARE(host->PrefsSlim(), slim);
+    QCOMPARE(host->PrefsStayOnTop(), onTop);
+    QVERIFY(boxes.isEmpty());
+}
+
+void MainFormTest::saveErrorIsShownAndShutdownGoesOn()
+{
+    const QString notAFolder = dir->filePath(QStringLiteral("plain-file"));
+    writeAll(notAFolder, "x");
+    exe = notAFolder + QStringLiteral("/PelmarOvel");
+    makeHost();
+    QVERIFY(!host->PrefsSlim());
+    host.reset();
+    QCOMPARE(boxes, QStringList{QStringLiteral("Pelmar Ovel|Unable to write to ") + notAFolder +
+                                QStringLiteral("/PelmarOvel.ini.")});
+}
+
+void MainFormTest::titleBandAndFonts()
+{
+    const auto family = [](const char *name) { return QFontInfo(QFont(QString::fromLatin1(name))).family(); };
+    QVERIFY(QStringList({"Tahoma", "Liberation Sans"}).contains(family("Tahoma")));
+    QVERIFY(QStringList({"Courier New", "Liberation Mono"}).contains(family("Courier New")));
+    QVERIFY(QStringList({"Comic Sans MS", "Comic Neue"}).contains(family("Comic Sans MS")));
+    QCOMPARE(family("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    if (QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")))
+        QCOMPARE(family("Tahoma"), QStringLiteral("Tahoma"));
+
+    makeHost();
+    attachTool();
+    host->setTitleCaption(QStringLiteral("Ovel - Tamrisk"));
+    host->setStatusText(QStringLiteral("Ready"));
+    showHost();
+    QCOMPARE(host->TitleCaption(), QStringLiteral("Ovel - Tamrisk"));
+    QCOMPARE(host->StatusText(), QStringLiteral("Ready"));
+    QCOMPARE(host->pnTitle->height(), 26);
+    QCOMPARE(host->StatusBar->height(), 19);
+    QCOMPARE(host->font().family(), QStringLiteral("Tahoma"));
+    QCOMPARE(host->font().pointSize(), 8);
+    QCOMPARE(host->palette().color(QPalette::WindowText), QColor(191, 189, 15));
+    const QFont caption = host->cabtTitle->font();
+    QCOMPARE(caption.family(), QStringLiteral("Comic Sans MS"));
+    QVERIFY(caption.bold());
+    QCOMPARE(caption.pointSize(), 10);
+
+    // The band runs from the accent colour on the left to dark olive on the right.
+    const QImage band = host->cabtTitle->grab().toImage();
+    const QColor left = band.pixelColor(0, 22);
+    const QColor right = band.pixelColor(band.width() - 1, 22);
+    QVERIFY2(qAbs(left.red() - 191) < 6 && qAbs(left.green() - 189) < 6 && qAbs(left.blue() - 15) < 6,
+             qPrintable(left.name()));
+    QVERIFY2(qAbs(right.red() - 55) < 6 && qAbs(right.green() - 53) < 6 && qAbs(right.blue() - 7) < 6,
+             qPrintable(right.name()));
+}
+
+QTEST_MAIN(MainFormTest)
+#include "MainFormTest.moc"
