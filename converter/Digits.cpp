@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace ovel::engine {
@@ -135,12 +136,14 @@ Digits significantDigits(long double x)
         return result;
     result.negative = std::signbit(x);
 
-    // magnitude = mantissa x 2^binaryExponent exactly; trailing zero bits
-    // are dropped to keep the numbers short.
-    int frexpExponent = 0;
-    const long double fraction = std::frexp(magnitude, &frexpExponent);
-    std::uint64_t mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-    int binaryExponent = frexpExponent - 64;
+    // magnitude = mantissa x 2^binaryExponent exactly, read from the 80-bit
+    // format (64-bit mantissa with explicit leading bit, biased exponent);
+    // trailing zero bits are dropped to keep the numbers short.
+    std::uint64_t mantissa;
+    std::uint16_t signAndExponent;
+    std::memcpy(&mantissa, &magnitude, sizeof mantissa);
+    std::memcpy(&signAndExponent, reinterpret_cast<const char *>(&magnitude) + 8, sizeof signAndExponent);
+    int binaryExponent = (signAndExponent & 0x7FFF) - 16383 - 63;
     const int zeroBits = __builtin_ctzll(mantissa);
     mantissa >>= zeroBits;
     binaryExponent += zeroBits;

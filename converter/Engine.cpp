@@ -63,12 +63,13 @@ void appendZeros(std::string &out, int count)
         out.append(std::size_t(count), '0');
 }
 
-// The general form with precision (15, or 18 for the fixed format's
-// fallback) and at least minExponentDigits exponent digits.
-std::string generalText(long double x, const Separators &separators, int precision,
+// The general form of a value's 18 significant digits with precision (15, or
+// 18 for the fixed format's fallback) and at least minExponentDigits exponent
+// digits.
+std::string generalText(const Digits &significant, const Separators &separators, int precision,
                         int minExponentDigits)
 {
-    const Digits d = cutDigits(significantDigits(x), precision);
+    const Digits d = cutDigits(significant, precision);
     if (d.isZero())
         return "0";
     const std::string_view digits(d.digit.data(), std::size_t(d.count));
@@ -224,7 +225,7 @@ std::string fixedText(long double x, const Separators &separators)
     const Digits all = significantDigits(x);
     const Digits d = cutDigits(all, std::min(all.exponent + 2, Digits::Max));
     if (d.exponent > Digits::Max)
-        return generalText(x, separators, Digits::Max, 2);
+        return generalText(all, separators, Digits::Max, 2);
 
     const std::string_view digits(d.digit.data(), std::size_t(d.count));
     const int e = d.exponent;
@@ -234,29 +235,29 @@ std::string fixedText(long double x, const Separators &separators)
     if (d.isZero() || e <= 0) {
         out += '0';
     } else {
-        std::string integer(digits.substr(0, std::size_t(e)));
-        appendZeros(integer, e - int(integer.size()));
         for (int i = 0; i < e; ++i) {
             if (i > 0 && (e - i) % 3 == 0)
                 out += separators.thousands;
-            out += integer[std::size_t(i)];
+            out += i < d.count ? digits[std::size_t(i)] : '0';
         }
     }
     out += separators.decimal;
-    std::string decimals;
+    // Two decimals: after -e zeros when e < 0, else the digits that follow the
+    // integer part; zeros where no digit is left.
+    const std::size_t decimalsStart = out.size();
     if (!d.isZero()) {
         if (e < 0)
-            appendZeros(decimals, -e);
+            appendZeros(out, std::min(-e, 2));
         if (d.count > std::max(e, 0))
-            decimals += digits.substr(std::size_t(std::max(e, 0)));
+            out += digits.substr(std::size_t(std::max(e, 0)), 2);
     }
-    decimals.resize(2, '0');
-    return out + decimals;
+    out.resize(decimalsStart + 2, '0');
+    return out;
 }
 
 std::string generalText(long double x, const Separators &separators)
 {
-    return generalText(x, separators, 15, 1);
+    return generalText(significantDigits(x), separators, 15, 1);
 }
 
 std::vector<std::string> listing(long double v, int unit, bool fixedFormat,

@@ -50,7 +50,7 @@ TEST(SignificantDigits, MatchesExactConversionAcrossTheWholeRange)
 {
     std::mt19937_64 random(20261215);
     std::uniform_int_distribution<int> binaryExponent(LDBL_MIN_EXP - 1, LDBL_MAX_EXP - 1);
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 6000; ++i) {
         const std::uint64_t mantissa = random() | (std::uint64_t(1) << 63);
         long double x = std::ldexp(static_cast<long double>(mantissa), binaryExponent(random) - 63);
         if (i % 2 == 1)

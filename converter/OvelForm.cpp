@@ -1,0 +1,283 @@
+#include "OvelForm.h"
+
+#include "ErrorBox.h"
+#include "FileTotal.h"
+#include "MainForm.h"
+#include "NumSpinEdit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor AccentColour(191, 189, 15);
+
+QFont tahoma8()
+{
+    return QFont(QStringLiteral("Tahoma"), 8);
+}
+
+// A panel without bevel on its parent's black background.
+QWidget *blackPanel(QWidget *parent)
+{
+    auto *panel = new QWidget(parent);
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    panel->setPalette(palette);
+    return panel;
+}
+
+void setTextColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+TfrmOvel::TfrmOvel(TfrmMain *host)
+    : m_host(host)
+{
+    setObjectName(QStringLiteral("frmOvel"));
+    setFont(tahoma8());
+
+    pnlMain = blackPanel(this);
+    pnlMain->setObjectName(QStringLiteral("pnlMain"));
+
+    pnInput = blackPanel(pnlMain);
+    pnInput->setObjectName(QStringLiteral("pnInput"));
+    pnInput->setFixedHeight(45);
+
+    pnTop = blackPanel(pnInput);
+    pnTop->setObjectName(QStringLiteral("pnTop"));
+    pnTop->setFixedHeight(21);
+
+    btClear = new QPushButton(QStringLiteral("C"), pnTop);
+    btClear->setObjectName(QStringLiteral("btClear"));
+    btClear->setFixedSize(21, 21);
+
+    cbDenomination = new QComboBox(pnInput);
+    cbDenomination->setObjectName(QStringLiteral("cbDenomination"));
+    cbDenomination->setFixedSize(129, 21);
+    cbDenomination->setFont(tahoma8());
+    cbDenomination->setPalette(QApplication::palette(cbDenomination));
+    cbDenomination->setMaxVisibleItems(99);
+    for (const ovel::engine::Unit &unit : ovel::engine::Units)
+        cbDenomination->addItem(QString::fromUtf8(unit.selectorText.data(), qsizetype(unit.selectorText.size())));
+    cbDenomination->setCurrentIndex(0);
+    cbDenomination->setAccessibleName(QStringLiteral("Unit"));
+
+    cxFixDec = new QCheckBox(QStringLiteral("Fixed Format"), pnInput);
+    cxFixDec->setObjectName(QStringLiteral("cxFixDec"));
+    cxFixDec->setChecked(true);
+    cxFixDec->setGeometry(5, 25, cxFixDec->sizeHint().width(), 17);
+    cxFixDec->setAccessibleName(QStringLiteral("Fixed Format"));
+
+    lbFixDec = new QLabel(pnInput);
+    lbFixDec->setObjectName(QStringLiteral("lbFixDec"));
+
+    meResult = new QTextEdit(pnlMain);
+    meResult->setObjectName(QStringLiteral("meResult"));
+    meResult->setReadOnly(true);
+    meResult->setAcceptRichText(false);
+    meResult->setFrameShape(QFrame::NoFrame);
+    // Lines are never broken, yet they align to the panel's right edge.
+    meResult->setLineWrapMode(QTextEdit::WidgetWidth);
+    meResult->setWordWrapMode(QTextOption::NoWrap);
+    meResult->document()->setDefaultTextOption(QTextOption(Qt::AlignRight));
+    meResult->document()->setDocumentMargin(0);
+    meResult->setFont(QFont(QStringLiteral("Courier New"), 10));
+    setTextColour(meResult, QPalette::Base, Qt::black);
+    meResult->setAccessibleName(QStringLiteral("Conversions"));
+
+    auto *topRow = new QHBoxLayout(pnTop);
+    topRow->setContentsMargins(0, 0, 0, 0);
+    topRow->setSpacing(0);
+    topRow->addWidget(btClear);
+
+    auto *inputColumn = new QVBoxLayout(pnInput);
+    inputColumn->setContentsMargins(0, 0, 0, 0);
+    inputColumn->setSpacing(0);
+    inputColumn->addWidget(pnTop);
+    inputColumn->addStretch();
+
+    auto *mainColumn = new QVBoxLayout(pnlMain);
+    mainColumn->setContentsMargins(0, 0, 0, 0);
+    mainColumn->setSpacing(0);
+    mainColumn->addWidget(pnInput);
+    mainColumn->addWidget(meResult, 1);
+
+    connect(btClear, &QPushButton::clicked, this, [this] { ovel::guarded([this] { btClearClick(); }); });
+    // activated, not currentIndexChanged: a unit chosen in code raises no change.
+    connect(cbDenomination, &QComboBox::activated, this, [this] { ovel::guarded([this] { cbDenominationChange(); }); });
+    connect(cxFixDec, &QCheckBox::toggled, this, [this] { ovel::guarded([this] { cxFixDecClick(); }); });
+    lbFixDec->installEventFilter(this);
+    pnlMain->installEventFilter(this);
+    qApp->installEventFilter(this);
+
+    readLocaleSeparators();
+
+    // FormCreate
+    AttachToHost();
+    BuildValueEditor();
+}
+
+TfrmOvel::~TfrmOvel()
+{
+    qApp->removeEventFilter(this);
+    // The field frees its companions, which live in pnTop: it goes first.
+    delete nseValue;
+    nseValue = nullptr;
+    // The panel lives in the host but belongs to this form.
+    delete pnlMain;
+}
+
+void TfrmOvel::AttachToHost()
+{
+    m_host->setToolPanel(pnlMain);
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Pelmar Ovel"));
+    m_host->setWinMinWidth(355);
+    m_host->setWinMinHeight(390);
+    m_host->setWindowTitle(QStringLiteral("Pelmar Ovel"));
+    m_host->setTitleCaption(QStringLiteral("Ovel - Tamrisk"));
+    m_host->setStatusText(QStringLiteral("Enter a value, or drop file(s) to convert denomination."));
+    m_host->setAllowFileDrop(true);
+    m_host->setOnAfterFileDrop([this](QObject *sender) { OonAfterFileDrop(sender); });
+    // Slim mode needs the full height, which is known only now.
+    m_host->setPrefsSlim(m_host->PrefsSlim());
+}
+
+void TfrmOvel::BuildValueEditor()
+{
+    nseValue = new TdpNumSpinEdit(pnTop);
+    nseValue->setObjectName(QStringLiteral("nseValue"));
+    nseValue->setAccessibleName(QStringLiteral("Value"));
+
+    setTextColour(meResult, QPalette::Text, AccentColour);
+    setTextColour(pnlMain, QPalette::WindowText, AccentColour);
+
+    static_cast<QHBoxLayout *>(pnTop->layout())->addWidget(nseValue, 1);
+    nseValue->setAllowDecComma(true);
+    nseValue->setAllowDecPoint(true);
+    nseValue->setAllowNegValue(true);
+    nseValue->setMaxLength(4000);
+    nseValue->OnChange = [this](QObject *sender) { nseValueOonChange(sender); };
+    nseValue->setFont(tahoma8());
+    setTextColour(nseValue, QPalette::Text, Qt::black);
+    nseValue->setText(QString());
+    nseValue->lower();
+
+    nseValue->PlaceUpDown();
+    nseValue->UD->hide();
+
+    cbDenomination->move(cbDenomination->x(), nseValue->height() + 1);
+
+    lbFixDec->setText(cxFixDec->text());
+    lbFixDec->adjustSize();
+    lbFixDec->move(cxFixDec->x() + 17, cxFixDec->y() + 2);
+    cxFixDec->resize(15, cxFixDec->height());
+
+    QWidget::setTabOrder(cbDenomination, cxFixDec);
+    QWidget::setTabOrder(cxFixDec, nseValue);
+    QWidget::setTabOrder(nseValue, btClear);
+    QWidget::setTabOrder(btClear, meResult);
+
+    pnlMainResize();
+}
+
+void TfrmOvel::readLocaleSeparators()
+{
+    const QLocale locale = QLocale::system();
+    m_separators.decimal = ovel::engine::separatorFromSetting(locale.decimalPoint().toStdString(), ".");
+    m_separators.thousands = ovel::engine::separatorFromSetting(locale.groupSeparator().toStdString(), ",");
+}
+
+void TfrmOvel::Recalculate()
+{
+    meResult->clear();
+    const std::vector<std::string> lines = ovel::engine::listing(
+        nseValue->text().toStdString(), cbDenomination->currentIndex(), cxFixDec->isChecked(), m_separators);
+    QStringList text;
+    for (const std::string &line : lines)
+        text.append(QString::fromStdString(line));
+    meResult->setPlainText(text.join(QLatin1Char('\n')));
+}
+
+void TfrmOvel::nseValueOonChange(QObject *)
+{
+    Recalculate();
+}
+
+void TfrmOvel::cbDenominationChange()
+{
+    Recalculate();
+}
+
+void TfrmOvel::cxFixDecClick()
+{
+    Recalculate();
+}
+
+void TfrmOvel::lbFixDecClick()
+{
+    cxFixDec->setChecked(!cxFixDec->isChecked());
+    Recalculate();
+}
+
+void TfrmOvel::btClearClick()
+{
+    nseValue->setText(QString());
+    nseValue->setFocus();
+}
+
+void TfrmOvel::pnlMainResize()
+{
+    const int slimGap = m_host->PrefsSlim() ? 0 : 6;
+    cbDenomination->move(m_host->WinMinWidth() - cbDenomination->width() - slimGap, cbDenomination->y());
+}
+
+void TfrmOvel::OonAfterFileDrop(QObject *)
+{
+    std::vector<std::string> paths;
+    for (const QString &path : m_host->DroppedFiles())
+        paths.push_back(QFile::encodeName(path).toStdString());
+    const std::int64_t total = ovel::engine::fileSizeTotal(paths);
+
+    nseValue->setText(QString::number(total));
+    cbDenomination->setCurrentIndex(ByteUnit);
+    Recalculate();
+}
+
+bool TfrmOvel::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Resize:
+        if (watched == pnlMain)
+            ovel::guarded([this] { pnlMainResize(); });
+        break;
+    case QEvent::MouseButtonRelease:
+        if (watched == lbFixDec && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
+            && lbFixDec->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint()))
+            ovel::guarded([this] { lbFixDecClick(); });
+        break;
+    case QEvent::LocaleChange:
+        if (watched == qApp)
+            readLocaleSeparators();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Engine.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTextEdit;
+class TdpNumSpinEdit;
+class TfrmMain;
+
+// The converter tool. The form itself is never shown: its panel pnlMain is
+// moved into the host window at creation, and everything it lists derives
+// from three inputs (value text, unit, format) through the engine.
+class TfrmOvel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int ByteUnit = 7;
+
+    // Creates the form and attaches it to host; the host must outlive it.
+    explicit TfrmOvel(TfrmMain *host);
+    ~TfrmOvel() override;
+
+    QWidget *pnlMain;
+    QWidget *pnInput;
+    QWidget *pnTop;
+    QPushButton *btClear;
+    TdpNumSpinEdit *nseValue = nullptr;
+    QComboBox *cbDenomination;
+    QCheckBox *cxFixDec;
+    QLabel *lbFixDec;
+    QTextEdit *meResult;
+
+    // Rewrites the listing from the three inputs. Throws the engine's
+    // overflow error, with the listing left empty.
+    void Recalculate();
+
+    // The separators the next Recalculate uses: the user's, read at start
+    // and again whenever the system announces a change of its settings.
+    const ovel::engine::Separators &Separators() const { return m_separators; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void AttachToHost();
+    void BuildValueEditor();
+    void readLocaleSeparators();
+
+    void nseValueOonChange(QObject *sender);
+    void cbDenominationChange();
+    void cxFixDecClick();
+    void lbFixDecClick();
+    void btClearClick();
+    void pnlMainResize();
+    void OonAfterFileDrop(QObject *sender);
+
+    TfrmMain *m_host;
+    ovel::engine::Separators m_separators;
+};
