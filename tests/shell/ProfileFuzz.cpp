@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the settings reader and writer and checks that a
-// written key reads back while another section's key stays as it was.
+// written key reads back, that another section's key stays as it was, and
+// that writing is idempotent.
 #include "ProfileFile.h"
 
 #include <cstdint>
@@ -22,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::abort();
     if (findValue(written, "Other", "Top") != before)
         std::abort();
-    if (written.size() < text.size())
+    // Writing the same value again changes nothing.
+    if (withValue(written, "MAIN", "TOP", "-123") != written)
         std::abort();
     return 0;
 }
