@@ -1,7 +1,5 @@
 #include "FileVersionInfo.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -33,14 +31,22 @@ TEST(ReadFileVersionInfo, OwnExecutable)
 TEST(ReadFileVersionInfo, MissingPathClearsEverything)
 {
     TFileVersionInfo info;
-    info.ShellType = QStringLiteral("x");
-    info.ProductName = QStringLiteral("x");
-    info.FileType = QStringLiteral("x");
-    info.IsDebug = info.IsPatched = info.IsInfoInferred = true;
+    QString *texts[] = {&info.ShellType, &info.CompanyName, &info.FileDescription, &info.FileVersion,
+                        &info.InternalName, &info.LegalCopyright, &info.LegalTrademarks, &info.OriginalFilename,
+                        &info.ProductName, &info.ProductVersion, &info.Comments, &info.SpecialBuild,
+                        &info.PrivateBuild, &info.FileType};
+    bool *flags[] = {&info.IsDebug, &info.IsPreRelease, &info.IsSpecialBuild, &info.IsPrivateBuild, &info.IsPatched,
+                     &info.IsInfoInferred};
+    for (QString *text : texts)
+        *text = QStringLiteral("left over");
+    for (bool *flag : flags)
+        *flag = true;
+
     ReadFileVersionInfo(QStringLiteral("/nonexistent/ovel/file.txt"), info);
-    const TFileVersionInfo empty;
-    EXPECT_TRUE(info.ShellType.isEmpty() && info.ProductName.isEmpty() && info.FileType.isEmpty());
-    EXPECT_FALSE(info.IsDebug || info.IsPatched || info.IsInfoInferred);
+    for (QString *text : texts)
+        EXPECT_TRUE(text->isEmpty()) << text->toStdString();
+    for (bool *flag : flags)
+        EXPECT_FALSE(*flag);
 }
 
 TEST(ReadFileVersionInfo, FileWithoutVersionHasOnlyItsTypeName)
