@@ -1,5 +1,7 @@
 #include "OvelForm.h"
 
+#include "AboutForm.h"
+#include "Contact.h"
 #include "ErrorBox.h"
 #include "FileTotal.h"
 #include "MainForm.h"
@@ -10,6 +12,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -131,6 +135,7 @@ TfrmOvel::TfrmOvel(TfrmMain *host)
 
     // FormCreate
     AttachToHost();
+    ConfigureAbout();
     BuildValueEditor();
 }
 
@@ -155,8 +160,27 @@ void TfrmOvel::AttachToHost()
     m_host->setStatusText(QStringLiteral("Enter a value, or drop file(s) to convert denomination."));
     m_host->setAllowFileDrop(true);
     m_host->setOnAfterFileDrop([this](QObject *sender) { OonAfterFileDrop(sender); });
+    // The selector's gap to the right edge depends on the frame.
+    connect(m_host, &TfrmMain::PrefsSlimChanged, this, [this] { ovel::guarded([this] { pnlMainResize(); }); });
     // Slim mode needs the full height, which is known only now.
     m_host->setPrefsSlim(m_host->PrefsSlim());
+}
+
+void TfrmOvel::ConfigureAbout()
+{
+    const auto text = [](std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); };
+    TqvAboutForm *about = m_host->AboutForm;
+    about->lbCredits->addItem(text(ovel::contact::CreditsEntry));
+    about->lbCredits->clearSelection();
+    about->setMailTo(text(ovel::contact::mailToAddress()));
+    about->setHomePageTXT(text(ovel::contact::HomePage));
+    about->setURLHomePage(text(ovel::contact::homePageUrl()));
+    about->setURLPayment(text(ovel::contact::paymentUrl()));
+
+    // No settings file yet: this is the first start, so introduce ourselves.
+    // Start-up waits here until the dialog is closed.
+    if (!QFileInfo::exists(m_host->settingsFile()))
+        m_host->actAboutExecute();
 }
 
 void TfrmOvel::BuildValueEditor()

@@ -49,6 +49,7 @@ protected:
 
 private:
     void AttachToHost();
+    void ConfigureAbout();
     void BuildValueEditor();
     void readLocaleSeparators();
 

@@ -1,5 +1,6 @@
 #include "MainForm.h"
 
+#include "AboutForm.h"
 #include "CloseButtonPictures.h"
 #include "ProfileFile.h"
 
@@ -133,10 +134,12 @@ void TfrmMain::createActions()
     actHelp->setShortcut(QKeySequence(Qt::Key_F1));
     actHelp->setEnabled(false);
     actAbout = new QAction(QStringLiteral("&About..."), this);
+    pabAbout = new QAction(actAbout->text(), this);
     pabSlim = new QAction(QStringLiteral("Slim"), this);
     pabSlim->setCheckable(true);
     pabStayOnTop = new QAction(QStringLiteral("Stay On Top"), this);
     pabStayOnTop->setCheckable(true);
+    pabExit = new QAction(actExit->text(), this);
 
     // The shortcuts keep working in slim mode, when the menu bar is hidden.
     addAction(actExit);
@@ -147,8 +150,10 @@ void TfrmMain::createActions()
         connect(slim, &QAction::triggered, this, [this](bool on) { ovel::guarded([&] { setPrefsSlim(on); }); });
     for (QAction *top : {actStayOnTop, pabStayOnTop})
         connect(top, &QAction::triggered, this, [this](bool on) { ovel::guarded([&] { setPrefsStayOnTop(on); }); });
-    connect(actExit, &QAction::triggered, this, [this] { ovel::guarded([this] { actExitExecute(); }); });
-    connect(actAbout, &QAction::triggered, this, [this] { ovel::guarded([this] { actAboutExecute(); }); });
+    for (QAction *exit : {actExit, pabExit})
+        connect(exit, &QAction::triggered, this, [this] { ovel::guarded([this] { actExitExecute(); }); });
+    for (QAction *about : {actAbout, pabAbout})
+        connect(about, &QAction::triggered, this, [this] { ovel::guarded([this] { actAboutExecute(); }); });
 }
 
 void TfrmMain::createMenus()
@@ -165,13 +170,13 @@ void TfrmMain::createMenus()
     miHelp->addAction(actAbout);
 
     pabMain = new QMenu(this);
-    pabMain->addAction(actAbout);
+    pabMain->addAction(pabAbout);
     pabMain->addSeparator();
     pabMain->addAction(actOptions);
     pabMain->addAction(pabSlim);
     pabMain->addAction(pabStayOnTop);
     pabMain->addSeparator();
-    pabMain->addAction(actExit);
+    pabMain->addAction(pabExit);
 
     const QString menuStyle = QStringLiteral(
         "QMenu { color: black; }"
@@ -192,8 +197,11 @@ void TfrmMain::InitShell()
     imgClose->move(width() - imgClose->width() - 5, 2);
     imgClose->hide();
 
-    // The About dialog and the shared pictures are attached by the program
-    // once they exist (setOnAboutExecute).
+    AboutForm = new TqvAboutForm(this);
+    qvVCForm = new TqvVCForm(this);
+    actHelp->setIcon(qvVCForm->ImageList[TqvVCForm::HelpGlyph]);
+    actExit->setIcon(qvVCForm->ImageList[TqvVCForm::ExitGlyph]);
+    actAbout->setIcon(qvVCForm->ImageList[TqvVCForm::AboutGlyph]);
 
     m_droppedFiles.clear();
     setAllowFileDrop(false);
@@ -266,6 +274,7 @@ void TfrmMain::setPrefsSlim(bool slim)
         StatusBar->show();
     }
     setOuterHeight(m_minHeight);
+    emit PrefsSlimChanged(slim);
 }
 
 void TfrmMain::setPrefsStayOnTop(bool stayOnTop)
@@ -353,8 +362,8 @@ void TfrmMain::actExitExecute()
 
 void TfrmMain::actAboutExecute()
 {
-    if (m_onAboutExecute)
-        m_onAboutExecute(this);
+    AboutForm->setLanguage(0);
+    AboutForm->exec();
 }
 
 void TfrmMain::imgCloseMouseEnter()

@@ -2,6 +2,7 @@
 
 #include "CategoryHeader.h"
 #include "ErrorBox.h"
+#include "SharedResources.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -34,6 +35,8 @@ QString SettingsFile();
 // Heights are outer heights as the window system reports them (frame
 // included), so in slim mode, which has no frame, the window is
 // FullMinHeight - NonClientHeight - MenuBarHeight - 19 pixels tall.
+class TqvAboutForm;
+
 class TfrmMain : public QWidget
 {
     Q_OBJECT
@@ -65,8 +68,16 @@ public:
     QAction *actExit;
     QAction *actHelp;
     QAction *actAbout;
-    QAction *pabSlim; // the right-click menu's own captions for the two modes
+    // The right-click menu's own items: other captions for the two modes,
+    // and no glyphs, which only the menu bar shows.
+    QAction *pabAbout;
+    QAction *pabSlim;
     QAction *pabStayOnTop;
+    QAction *pabExit;
+
+    // Created with the window and owned by it.
+    TqvAboutForm *AboutForm = nullptr;
+    TqvVCForm *qvVCForm = nullptr;
 
     bool PrefsSlim() const { return m_prefsSlim; }
     void setPrefsSlim(bool slim);
@@ -83,9 +94,8 @@ public:
     void setOnAfterFileDrop(TNotifyEvent handler) { m_onAfterFileDrop = std::move(handler); }
     TNotifyEvent OnOptionsExecute() const { return m_onOptionsExecute; }
     void setOnOptionsExecute(TNotifyEvent handler) { m_onOptionsExecute = std::move(handler); }
-    // Shows the About dialog once there is one; until then About does nothing.
-    TNotifyEvent OnAboutExecute() const { return m_onAboutExecute; }
-    void setOnAboutExecute(TNotifyEvent handler) { m_onAboutExecute = std::move(handler); }
+    // The About command: the About dialog, in English, shown modally.
+    void actAboutExecute();
 
     // Full local paths of the latest drop, in the order they came.
     const QStringList &DroppedFiles() const { return m_droppedFiles; }
@@ -111,6 +121,13 @@ public:
     void setStatusText(const QString &text) { m_statusText->setText(text); }
 
     QString settingsFile() const;
+
+signals:
+    // The frame comes and goes with slim mode; a tool whose layout depends
+    // on the mode follows it from here.
+    void PrefsSlimChanged(bool slim);
+
+public:
     void LoadPrefs();
     void SavePrefs();
 
@@ -141,7 +158,6 @@ private:
 
     void actOptionsExecute();
     void actExitExecute();
-    void actAboutExecute();
     void imgCloseMouseEnter();
     void imgCloseMouseLeave();
     void imgCloseMouseDown();
@@ -163,7 +179,6 @@ private:
     QStringList m_droppedFiles;
     TNotifyEvent m_onAfterFileDrop;
     TNotifyEvent m_onOptionsExecute;
-    TNotifyEvent m_onAboutExecute;
 
     // Set while the window follows the mouse itself (no system move).
     bool m_moving = false;

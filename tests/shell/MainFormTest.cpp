@@ -1,4 +1,5 @@
 #include "CloseButtonPictures.h"
+#include "AboutForm.h"
 #include "MainForm.h"
 #include "WindowsFonts.h"
 
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -276,10 +278,28 @@ void MainFormTest::menusAndActions()
 
     QList<QObject *> senders;
     host->setOnOptionsExecute([&](QObject *sender) { senders << sender; });
-    host->setOnAboutExecute([&](QObject *sender) { senders << sender; });
     host->actOptions->trigger();
-    host->actAbout->trigger();
-    QCOMPARE(senders, (QList<QObject *>{host.get(), host.get()}));
+    QCOMPARE(senders, (QList<QObject *>{host.get()}));
+
+    // The menu bar shows glyphs; the right-click menu shows none.
+    for (QAction *glyphed : {host->actHelp, host->actExit, host->actAbout})
+        QVERIFY(!glyphed->icon().isNull());
+    for (const QAction *plain : host->pabMain->actions())
+        QVERIFY(plain->icon().isNull());
+
+    // About, from either menu, shows the dialog modally and in English.
+    for (QAction *about : {host->actAbout, host->pabAbout}) {
+        host->AboutForm->setLanguage(1);
+        int shownLanguage = -1;
+        QTimer::singleShot(0, this, [&] {
+            if (QApplication::activeModalWidget() == host->AboutForm)
+                shownLanguage = host->AboutForm->Language();
+            host->AboutForm->accept();
+        });
+        about->trigger();
+        QCOMPARE(shownLanguage, 0);
+        QVERIFY(!host->AboutForm->isVisible());
+    }
 }
 
 void MainFormTest::exitShortcutWorksInSlimMode()
