@@ -1,8 +1,11 @@
 #include "Command.h"
 
+#include "VersionCommands.h"
+
 #include "FileTotal.h"
 
 #include <algorithm>
+#include <sstream>
 #include <optional>
 #include <stdexcept>
 
@@ -20,7 +23,8 @@ struct Request
     std::optional<bool> formatOption; // remembered to reject --fixed with --general
     Separators separators;
     bool files = false;
-    std::vector<std::string_view> operands; // VALUE [UNIT], or the paths
+    bool versionInfo = false;
+    std::vector<std::string_view> operands; // VALUE [UNIT], the paths, or the file to describe
 };
 
 std::string helpText()
@@ -30,6 +34,7 @@ std::string helpText()
         "            [--] VALUE [UNIT]\n"
         "       ovel [--fixed | --general] [--decimal-separator=C] [--thousands-separator=C]\n"
         "            --files PATH...\n"
+        "       ovel --version-info PATH\n"
         "       ovel --help | --version\n"
         "\n"
         "Lists a quantity of data in all fourteen units, bit to exabyte (each prefix\n"
@@ -67,6 +72,8 @@ std::string helpText()
         "  --files PATH...          list the total size of the files, in bytes\n"
         "  --help                   show this help and exit\n"
         "  --version                print the version and exit\n"
+        "  --version-info PATH      print the version record of any file, one\n"
+        "                           \"Field: value\" line per field\n"
         "\n"
         "Exit status: 0 when the listing (or nothing, for zero or a text that is not\n"
         "a number) was printed, 1 on overflow or a file that cannot be opened, 2 on\n"
@@ -140,7 +147,11 @@ std::optional<Outcome> readArguments(const std::vector<std::string_view> &argume
         } else if (argument == "--help") {
             return Outcome{Success, helpText(), ""};
         } else if (argument == "--version") {
-            return Outcome{Success, versionText() + "\n", ""};
+            std::ostringstream out, err;
+            const int status = printOwnVersion(out, err);
+            return Outcome{status, out.str(), err.str()};
+        } else if (argument == "--version-info") {
+            request.versionInfo = true;
         } else if (argument == "--fixed" || argument == "--general") {
             const bool fixed = argument == "--fixed";
             if (request.formatOption.has_value() && *request.formatOption != fixed)
@@ -161,6 +172,12 @@ std::optional<Outcome> readArguments(const std::vector<std::string_view> &argume
         } else {
             return usageError("unknown option \"" + printable(argument) + "\"");
         }
+    }
+    if (request.versionInfo) {
+        if (request.files || request.operands.size() != 1)
+            return usageError("--version-info takes exactly one PATH");
+        std::ostringstream out;
+        return Outcome{printVersionInfo(std::string(request.operands[0]), out), out.str(), ""};
     }
     if (request.files) {
         if (request.operands.empty())

@@ -28,7 +28,4 @@ Outcome run(const std::vector<std::string_view> &arguments,
 // index 0..13), or -1.
 int unitFromArgument(std::string_view argument);
 
-// The version `ovel --version` prints.
-std::string versionText();
-
 } // namespace ovel::cli

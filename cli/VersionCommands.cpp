@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <iostream>
+#include <ostream>
 
 namespace {
 
@@ -62,9 +62,9 @@ int printExecutableVersion(const std::string &exePath, std::ostream &out, std::o
     return 0;
 }
 
-int printOwnVersion(std::ostream &out)
+int printOwnVersion(std::ostream &out, std::ostream &err)
 {
-    return printExecutableVersion("/proc/self/exe", out, std::cerr);
+    return printExecutableVersion("/proc/self/exe", out, err);
 }
 
 int printVersionInfo(const std::string &path, std::ostream &out)

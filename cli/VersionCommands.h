@@ -8,8 +8,8 @@
 #include <string>
 
 // Prints the FileVersion of the running executable's own version resource.
-// Returns 0, or 1 with a message on std::cerr when it cannot be read.
-int printOwnVersion(std::ostream &out);
+// Returns 0, or 1 with a message on err when it cannot be read.
+int printOwnVersion(std::ostream &out, std::ostream &err);
 
 // The same for the executable at exePath, with errors to err.
 int printExecutableVersion(const std::string &exePath, std::ostream &out, std::ostream &err);

@@ -243,4 +243,17 @@ TEST(Command, HelpAndVersion)
     EXPECT_EQ(version.out, "1.0.0.5\n");
 }
 
+TEST(Command, VersionInfoTakesOnePath)
+{
+    const Outcome own = runWith({"--version-info", "/proc/self/exe"});
+    EXPECT_EQ(own.status, 0);
+    EXPECT_NE(own.out.find("\nProductName: Pelmar Ovel\n"), std::string::npos) << own.out;
+    EXPECT_NE(own.out.find("\nIsPreRelease: false\n"), std::string::npos) << own.out;
+    // A missing file is described as an empty record, not an error.
+    EXPECT_EQ(runWith({"--version-info", "/nonexistent/file"}).status, 0);
+    for (const std::vector<std::string> &wrong :
+         {std::vector<std::string>{"--version-info"}, {"--version-info", "a", "b"}, {"--version-info", "--files", "a"}})
+        EXPECT_EQ(runWith(wrong).status, 2);
+}
+
 } // namespace

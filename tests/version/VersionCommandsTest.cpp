@@ -25,9 +25,10 @@ const std::vector<std::string> FieldNames = {
 
 TEST(VersionCommands, OwnVersionIsReadFromTheExecutable)
 {
-    std::ostringstream out;
-    EXPECT_EQ(printOwnVersion(out), 0);
+    std::ostringstream out, err;
+    EXPECT_EQ(printOwnVersion(out, err), 0);
     EXPECT_EQ(out.str(), std::string(OVEL_TEST_VERSION) + "\n");
+    EXPECT_TRUE(err.str().empty());
 }
 
 TEST(VersionCommands, AnExecutableWithoutVersionIsAnError)
