@@ -129,7 +129,6 @@ TfrmOvel::TfrmOvel(TfrmMain *host)
     connect(cxFixDec, &QCheckBox::toggled, this, [this] { ovel::guarded([this] { cxFixDecClick(); }); });
     lbFixDec->installEventFilter(this);
     pnlMain->installEventFilter(this);
-    qApp->installEventFilter(this);
 
     readLocaleSeparators();
 
@@ -141,7 +140,6 @@ TfrmOvel::TfrmOvel(TfrmMain *host)
 
 TfrmOvel::~TfrmOvel()
 {
-    qApp->removeEventFilter(this);
     // The field frees its companions, which live in pnTop: it goes first.
     delete nseValue;
     nseValue = nullptr;
@@ -296,12 +294,15 @@ bool TfrmOvel::eventFilter(QObject *watched, QEvent *event)
             && lbFixDec->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint()))
             ovel::guarded([this] { lbFixDecClick(); });
         break;
-    case QEvent::LocaleChange:
-        if (watched == qApp)
-            readLocaleSeparators();
-        break;
     default:
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TfrmOvel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        ovel::guarded([this] { readLocaleSeparators(); });
+    QWidget::changeEvent(event);
 }

@@ -46,6 +46,9 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The application hands a change of the user's settings to every
+    // top-level widget, this never-shown form included.
+    void changeEvent(QEvent *event) override;
 
 private:
     void AttachToHost();

@@ -1,0 +1,23 @@
+#include "StartUp.h"
+
+#include "NumSpinEdit.h"
+#include "WindowsFonts.h"
+
+#include <QApplication>
+
+void prepareApplication()
+{
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    registerWindowsFonts();
+}
+
+TOvelProgram::TOvelProgram(const QString &executablePath)
+    : frmMain(executablePath), frmOvel(&frmMain)
+{
+}
+
+void TOvelProgram::show()
+{
+    frmMain.show();
+    frmOvel.nseValue->setFocus();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "MainForm.h"
+#include "OvelForm.h"
+
+#include <QString>
+
+// Style and fonts every window of the program expects. Call it once, after
+// the QApplication exists and before the first window is built.
+void prepareApplication();
+
+// The program's two forms. Members are built in declaration order and
+// destroyed in the reverse one: the host (which creates the About dialog and
+// loads the settings) before the converter, and at the end the converter lets
+// go of its panel before the host saves its settings and closes.
+//
+// On a first start, with no settings file beside executablePath, building
+// the converter shows the About dialog modally and returns only once it has
+// been closed.
+struct TOvelProgram
+{
+    explicit TOvelProgram(const QString &executablePath);
+
+    // Shows the host and gives the value field the keyboard focus.
+    void show();
+
+    TfrmMain frmMain;
+    TfrmOvel frmOvel;
+};

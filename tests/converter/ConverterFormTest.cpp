@@ -1,0 +1,661 @@
+#include "AboutForm.h"
+#include "NumSpinEdit.h"
+#include "StartUp.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+void writeFile(const QString &path, qint64 size)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(QByteArray(size, 'x')), size);
+}
+
+QString readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The listing as its lines; none while it is empty.
+QStringList listingLines(const TfrmOvel &form)
+{
+    const QString text = form.meResult->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+// Chooses a unit with the arrow keys, as a user does in the closed list.
+void chooseUnit(QComboBox *box, int index)
+{
+    while (box->currentIndex() < index)
+        QTest::keyClick(box, Qt::Key_Down);
+    while (box->currentIndex() > index)
+        QTest::keyClick(box, Qt::Key_Up);
+}
+
+// Closes the About dialog as a user does: once it is up, with its Close button.
+void closeAbout(TqvAboutForm *about)
+{
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    QTest::mouseClick(about->btClose, Qt::LeftButton);
+}
+
+// The tool rectangle's pixels where glyph shows up opaque, or a null point.
+QPoint findGlyph(const QImage &shot, const QRect &area, const QImage &glyph)
+{
+    for (int y = area.top(); y + glyph.height() <= area.bottom() + 1; ++y) {
+        for (int x = area.left(); x + glyph.width() <= area.right() + 1; ++x) {
+            bool all = true;
+            for (int gy = 0; all && gy < glyph.height(); ++gy)
+                for (int gx = 0; all && gx < glyph.width(); ++gx) {
+                    const QRgb g = glyph.pixel(gx, gy);
+                    if (qAlpha(g) == 255 && (shot.pixel(x + gx, y + gy) & 0xffffff) != (g & 0xffffff))
+                        all = false;
+                }
+            if (all)
+                return QPoint(x, y);
+        }
+    }
+    return QPoint();
+}
+
+} // namespace
+
+class ConverterFormTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startUpState();
+    void menuGlyphsFromTheFirstDisplay();
+    void firstStartShowsAboutBeforeTheHost();
+    void aboutCommandShowsEnglish();
+    void exitShortcutEndsTheLoopAndSaves();
+    void typingListsEveryUnit_data();
+    void typingListsEveryUnit();
+    void unitChangeAloneMovesTheMarker();
+    void fixedFormatLabelAndBoxToggleTheFormat();
+    void clearEmptiesFieldAndListing();
+    void dropSumsTheFiles_data();
+    void dropSumsTheFiles();
+    void dropThatCannotBeReadChangesNothing_data();
+    void dropThatCannotBeReadChangesNothing();
+    void selectorLeftEdgeFollowsSlimMode_data();
+    void selectorLeftEdgeFollowsSlimMode();
+    void overflowLeavesAnEmptyListing_data();
+    void overflowLeavesAnEmptyListing();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+    QString exe;
+    QStringList boxes;
+    std::unique_ptr<TOvelProgram> program;
+
+    QString ini() const { return dir->filePath(QStringLiteral("PelmarOvel.ini")); }
+    void writeSettings(bool slim)
+    {
+        QFile f(ini());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(slim ? "[Main]\r\nSlim=1\r\n" : "[Main]\r\nSlim=0\r\n");
+    }
+    // The program's start: host, converter, show, focus; then waits until
+    // the window system has shown the host and made it active.
+    void startUp()
+    {
+        program = std::make_unique<TOvelProgram>(exe);
+        program->show();
+        QVERIFY(QTest::qWaitForWindowActive(&program->frmMain));
+    }
+    TfrmOvel &form() { return program->frmOvel; }
+    TfrmMain &host() { return program->frmMain; }
+    void type(const QString &keys)
+    {
+        QTest::keyClicks(form().nseValue, keys);
+    }
+    bool drop(const QStringList &paths)
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString &p : paths)
+            urls << QUrl::fromLocalFile(p);
+        data.setUrls(urls);
+        const QPoint at = form().meResult->mapTo(&host(), form().meResult->rect().center());
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(&host(), &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(&host(), &dropped);
+        return dropped.isAccepted();
+    }
+};
+
+void ConverterFormTest::initTestCase()
+{
+    prepareApplication();
+    ovel::setErrorBoxRecorder([this](const QString &caption, const QString &text) {
+        boxes << caption + QLatin1Char('|') + text;
+    });
+}
+
+void ConverterFormTest::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    exe = dir->filePath(QStringLiteral("PelmarOvel"));
+    boxes.clear();
+    // A later start: the About dialog stays closed unless a test removes this.
+    writeSettings(false);
+}
+
+void ConverterFormTest::cleanup()
+{
+    program.reset();
+    dir.reset();
+}
+
+void ConverterFormTest::startUpState()
+{
+    bool loopRan = false;
+    QTimer::singleShot(0, this, [&] { loopRan = true; });
+    program = std::make_unique<TOvelProgram>(exe);
+    // No dialog with its own event loop came up while the forms were built.
+    QVERIFY(!loopRan);
+    QVERIFY(!host().AboutForm->isVisible());
+
+    QCOMPARE(form().nseValue->text(), QString());
+    QVERIFY(listingLines(form()).isEmpty());
+    QCOMPARE(form().nseValue->parentWidget(), form().pnTop);
+    QVERIFY(!form().nseValue->UD->isVisible());
+    QCOMPARE(host().ToolPanel(), form().pnlMain);
+    QCOMPARE(host().windowTitle(), QStringLiteral("Pelmar Ovel"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Pelmar Ovel"));
+    QCOMPARE(host().TitleCaption(), QStringLiteral("Ovel - Tamrisk"));
+    QCOMPARE(host().StatusText(), QStringLiteral("Enter a value, or drop file(s) to convert denomination."));
+    QVERIFY(host().AllowFileDrop());
+
+    QCOMPARE(form().cbDenomination->count(), 14);
+    QCOMPARE(form().cbDenomination->currentText(), QStringLiteral("bit"));
+    QCOMPARE(form().cbDenomination->itemText(13), QStringLiteral("exabyte"));
+    QVERIFY(form().cxFixDec->isChecked());
+    QCOMPARE(form().lbFixDec->text(), QStringLiteral("Fixed Format"));
+    QCOMPARE(form().lbFixDec->pos(), QPoint(22, 27));
+    QCOMPARE(form().cxFixDec->geometry().topLeft(), QPoint(5, 25));
+    QCOMPARE(form().cxFixDec->width(), 15);
+    QCOMPARE(form().cbDenomination->y(), 22);
+
+    // What a screen reader announces for the four controls.
+    const QList<QPair<QWidget *, QString>> named = {{form().nseValue, QStringLiteral("Value")},
+                                                    {form().cbDenomination, QStringLiteral("Unit")},
+                                                    {form().cxFixDec, QStringLiteral("Fixed Format")},
+                                                    {form().meResult, QStringLiteral("Conversions")}};
+    for (const auto &[widget, name] : named) {
+        QCOMPARE(widget->accessibleName(), name);
+        // Qt's combo box on Unix names itself after its current item.
+        if (widget == form().cbDenomination)
+            continue;
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(face);
+        QCOMPARE(face->text(QAccessible::Name), name);
+    }
+
+    program->show();
+    QVERIFY(QTest::qWaitForWindowActive(&host()));
+    QCOMPARE(QApplication::focusWidget(), form().nseValue);
+    QCOMPARE(form().nseValue->text(), QString());
+    QVERIFY(listingLines(form()).isEmpty());
+
+    // The Tab key goes through the panel in this order: unit, format box,
+    // value, "C", listing.
+    const QList<QWidget *> order = {form().cbDenomination, form().cxFixDec, form().nseValue, form().btClear,
+                                    form().meResult};
+    form().cbDenomination->setFocus(Qt::TabFocusReason);
+    for (QWidget *expected : order) {
+        QCOMPARE(QApplication::focusWidget(), expected);
+        QTest::keyClick(expected, Qt::Key_Tab);
+    }
+}
+
+void ConverterFormTest::menuGlyphsFromTheFirstDisplay()
+{
+    startUp();
+    const struct
+    {
+        QMenu *menu;
+        QAction *action;
+        int glyph;
+    } items[] = {{host().miHelp, host().actHelp, TqvVCForm::HelpGlyph},
+                 {host().miFile, host().actExit, TqvVCForm::ExitGlyph},
+                 {host().miHelp, host().actAbout, TqvVCForm::AboutGlyph}};
+    for (const auto &item : items) {
+        item.menu->popup(host().mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(item.menu));
+        const QImage shot = item.menu->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        item.menu->hide();
+
+        // A disabled item (Help, for now) shows its glyph the way the style
+        // greys it out; the others show the glyph itself.
+        const QIcon::Mode mode = item.action->isEnabled() ? QIcon::Normal : QIcon::Disabled;
+        const QImage glyph = QIcon(host().qvVCForm->ImageList[item.glyph])
+                                 .pixmap(QSize(16, 16), 1.0, mode)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32);
+        const QRect row = item.menu->actionGeometry(item.action);
+        QVERIFY2(!findGlyph(shot, row, glyph).isNull(), qPrintable(item.action->text()));
+    }
+}
+
+void ConverterFormTest::firstStartShowsAboutBeforeTheHost()
+{
+    QVERIFY(QFile::remove(ini()));
+
+    struct Seen
+    {
+        bool dialog = false, english = false, paymentPage = false, hostHidden = false, fieldNotBuilt = false;
+    };
+    for (int start = 1; start <= 2; ++start) {
+        Seen seen;
+        QTimer::singleShot(0, this, [&] {
+            auto *about = qobject_cast<TqvAboutForm *>(QApplication::activeModalWidget());
+            if (!about)
+                return;
+            seen.dialog = true;
+            seen.english = about->Language() == 0 && about->windowTitle() == QStringLiteral("About ");
+            seen.paymentPage = about->pcAbout->currentWidget() == about->tsPayment;
+            auto *host = qobject_cast<TfrmMain *>(about->parentWidget());
+            seen.hostHidden = host && !host->isVisible();
+            seen.fieldNotBuilt = host && !host->ToolPanel()->findChild<TdpNumSpinEdit *>();
+            closeAbout(about);
+        });
+        program = std::make_unique<TOvelProgram>(exe);
+        if (start == 1) {
+            QVERIFY(seen.dialog);
+            QVERIFY(seen.english);
+            QVERIFY(seen.paymentPage);
+            QVERIFY(seen.hostHidden);
+            QVERIFY(seen.fieldNotBuilt);
+            QVERIFY(!host().AboutForm->isVisible());
+            // The converter goes on once the dialog is closed.
+            QVERIFY(form().nseValue);
+        } else {
+            // The settings written at the first end make this a later start.
+            QVERIFY(!seen.dialog);
+            QVERIFY(!QApplication::activeModalWidget());
+        }
+        program->show();
+        QVERIFY(QTest::qWaitForWindowActive(&host()));
+        QCOMPARE(QApplication::focusWidget(), form().nseValue);
+        program.reset();
+        QCOMPARE(QFile::exists(ini()), true);
+        QCoreApplication::processEvents(); // lets a timer that found no dialog go
+    }
+}
+
+void ConverterFormTest::aboutCommandShowsEnglish()
+{
+    startUp();
+    TqvAboutForm *about = host().AboutForm;
+    for (int language : {1, 0, 1}) {
+        about->setLanguage(language);
+        about->pcAbout->setCurrentWidget(about->tsCredits);
+        QString title;
+        bool paymentPage = false;
+        QTimer::singleShot(0, this, [&] {
+            if (QApplication::activeModalWidget() != about)
+                return;
+            title = about->windowTitle();
+            paymentPage = about->pcAbout->currentWidget() == about->tsPayment;
+            closeAbout(about);
+        });
+        host().actAbout->trigger();
+        QCOMPARE(title, QStringLiteral("About "));
+        QCOMPARE(about->Language(), 0);
+        QVERIFY(paymentPage);
+        QVERIFY(!about->isVisible());
+    }
+    // The converter's links and credits are in place from the first showing.
+    QCOMPARE(about->HomePageTXT(), QStringLiteral("www.example.com/pelmar-ovel"));
+    QCOMPARE(about->URLHomePage(), QStringLiteral("http://www.example.com/pelmar-ovel"));
+    QCOMPARE(about->MailTo(), QStringLiteral("mailto:pelmar.ovel@example.com?subject=Pelmar Ovel"));
+    QVERIFY(about->URLPayment().contains(QStringLiteral("pelmar%2eovel%40example%2ecom")));
+    QCOMPARE(about->lbCredits->count(), 1);
+    QVERIFY(about->lbCredits->selectedItems().isEmpty());
+}
+
+void ConverterFormTest::exitShortcutEndsTheLoopAndSaves()
+{
+    QVERIFY(QFile::remove(ini()));
+    QTimer::singleShot(0, this, [] {
+        if (auto *about = qobject_cast<TqvAboutForm *>(QApplication::activeModalWidget()))
+            closeAbout(about);
+    });
+    startUp();
+    QVERIFY(!QFile::exists(ini()));
+    host().move(140, 120);
+
+    bool stillOpen = false;
+    QTimer::singleShot(0, this, [this] { QTest::keyClick(form().nseValue, Qt::Key_Q, Qt::ControlModifier); });
+    // Should Ctrl+Q fail to close the window, this ends the loop instead.
+    QTimer::singleShot(20000, this, [&] {
+        stillOpen = true;
+        QCoreApplication::quit();
+    });
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!stillOpen);
+    QVERIFY(!host().isVisible());
+    QVERIFY(!QFile::exists(ini()));
+
+    program.reset();
+    const QString saved = readAll(ini());
+    QVERIFY2(saved.contains(QStringLiteral("[Main]")), qPrintable(saved));
+    QVERIFY(saved.contains(QStringLiteral("Slim=0")));
+    QVERIFY(saved.contains(QStringLiteral("Left=140")));
+    QVERIFY(saved.contains(QStringLiteral("Top=120")));
+}
+
+void ConverterFormTest::typingListsEveryUnit_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("line");
+    // Two megabytes, in the separators of this test run (see the check on
+    // Separators() in the test).
+    QTest::newRow("bit") << 0 << QStringLiteral("16,777,216.00  Bit        b   ");
+    QTest::newRow("kilobit") << 1 << QStringLiteral("16,384.00  Kilobit   Kb   ");
+    QTest::newRow("byte") << 7 << QStringLiteral("2,097,152.00  Byte       B   ");
+    QTest::newRow("kilobyte") << 8 << QStringLiteral("2,048.00  Kilobyte  KB   ");
+    QTest::newRow("megabyte") << 9 << QStringLiteral("2.00  Megabyte  MB < ");
+    QTest::newRow("gigabyte") << 10 << QStringLiteral("0.00  Gigabyte  GB   ");
+}
+
+void ConverterFormTest::typingListsEveryUnit()
+{
+    QFETCH(int, row);
+    QFETCH(QString, line);
+    startUp();
+    // Qt Test runs in the C locale unless told otherwise, and that is what
+    // gives these lines their comma and full stop.
+    QCOMPARE(QLocale::system().decimalPoint(), QStringLiteral("."));
+    QCOMPARE(form().Separators().decimal, std::string("."));
+    QCOMPARE(form().Separators().thousands, std::string(","));
+
+    chooseUnit(form().cbDenomination, 9);
+    QCOMPARE(form().cbDenomination->currentText(), QStringLiteral("megabyte"));
+    QVERIFY(listingLines(form()).isEmpty());
+    type(QStringLiteral("2"));
+    QCOMPARE(form().nseValue->text(), QStringLiteral("2"));
+    const QStringList lines = listingLines(form());
+    QCOMPARE(lines.size(), 14);
+    QCOMPARE(lines[row], line);
+    QCOMPARE(lines.filter(QStringLiteral(" < ")).size(), 1);
+}
+
+void ConverterFormTest::unitChangeAloneMovesTheMarker()
+{
+    startUp();
+    chooseUnit(form().cbDenomination, 9);
+    type(QStringLiteral("2"));
+    QCOMPARE(listingLines(form())[9], QStringLiteral("2.00  Megabyte  MB < "));
+
+    // Kilobyte: the same text now means 2 KB.
+    chooseUnit(form().cbDenomination, 8);
+    QStringList lines = listingLines(form());
+    QCOMPARE(lines.size(), 14);
+    QCOMPARE(lines[8], QStringLiteral("2.00  Kilobyte  KB < "));
+    QCOMPARE(lines[7], QStringLiteral("2,048.00  Byte       B   "));
+    QCOMPARE(lines[9], QStringLiteral("0.00  Megabyte  MB   "));
+
+    // And with the mouse, through the open list.
+    form().cbDenomination->showPopup();
+    QAbstractItemView *view = form().cbDenomination->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    const QModelIndex bit = view->model()->index(0, 0);
+    view->scrollTo(bit);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(bit).center());
+    QCOMPARE(form().cbDenomination->currentIndex(), 0);
+    lines = listingLines(form());
+    QCOMPARE(lines[0], QStringLiteral("2.00  Bit        b < "));
+    QCOMPARE(lines[7], QStringLiteral("0.25  Byte       B   "));
+    QCOMPARE(form().nseValue->text(), QStringLiteral("2"));
+}
+
+void ConverterFormTest::fixedFormatLabelAndBoxToggleTheFormat()
+{
+    startUp();
+    chooseUnit(form().cbDenomination, 9);
+    type(QStringLiteral("2"));
+    const QStringList fixed = listingLines(form());
+    QCOMPARE(fixed[0], QStringLiteral("16,777,216.00  Bit        b   "));
+
+    QTest::mouseClick(form().lbFixDec, Qt::LeftButton);
+    QVERIFY(!form().cxFixDec->isChecked());
+    QStringList general = listingLines(form());
+    QCOMPARE(general.size(), 14);
+    QCOMPARE(general[0], QStringLiteral("16777216  Bit        b   "));
+    QCOMPARE(general[9], QStringLiteral("2  Megabyte  MB < "));
+    QCOMPARE(general[10], QStringLiteral("0.001953125  Gigabyte  GB   "));
+
+    QTest::mouseClick(form().lbFixDec, Qt::LeftButton);
+    QVERIFY(form().cxFixDec->isChecked());
+    QCOMPARE(listingLines(form()), fixed);
+
+    // The box itself, cut to its square, does the same.
+    QTest::mouseClick(form().cxFixDec, Qt::LeftButton, {}, QPoint(7, form().cxFixDec->height() / 2));
+    QVERIFY(!form().cxFixDec->isChecked());
+    QCOMPARE(listingLines(form()), general);
+    QTest::keyClick(form().cxFixDec, Qt::Key_Space);
+    QVERIFY(form().cxFixDec->isChecked());
+    QCOMPARE(listingLines(form()), fixed);
+}
+
+void ConverterFormTest::clearEmptiesFieldAndListing()
+{
+    startUp();
+    type(QStringLiteral("12"));
+    QCOMPARE(listingLines(form()).size(), 14);
+    form().cbDenomination->setFocus();
+    QVERIFY(!form().nseValue->hasFocus());
+
+    QTest::mouseClick(form().btClear, Qt::LeftButton);
+    QCOMPARE(form().nseValue->text(), QString());
+    QVERIFY(listingLines(form()).isEmpty());
+    QVERIFY(form().nseValue->hasFocus());
+
+    // Again on the empty field: nothing to empty, the focus still comes back.
+    form().cbDenomination->setFocus();
+    QTest::mouseClick(form().btClear, Qt::LeftButton);
+    QCOMPARE(form().nseValue->text(), QString());
+    QVERIFY(form().nseValue->hasFocus());
+    QVERIFY(boxes.isEmpty());
+}
+
+void ConverterFormTest::dropSumsTheFiles_data()
+{
+    QTest::addColumn<QList<qint64>>("sizes");
+    QTest::addColumn<QString>("before"); // the field's text before the drop
+    QTest::addColumn<int>("unitBefore");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QStringList>("rows"); // "row=line" checks of the final listing
+    QTest::addColumn<int>("listings");     // listings written by the drop
+
+    // The field's new text lists once in the old unit, then again in bytes.
+    QTest::newRow("1000 + 24 bytes")
+        << QList<qint64>{1000, 24} << QString() << 0 << QStringLiteral("1024")
+        << QStringList{QStringLiteral("7=1,024.00  Byte       B < "), QStringLiteral("8=1.00  Kilobyte  KB   ")} << 2;
+    QTest::newRow("zero bytes") << QList<qint64>{0} << QStringLiteral("5") << 9 << QStringLiteral("0") << QStringList()
+                                << 0;
+    QTest::newRow("total equal to the field") << QList<qint64>{1000, 24} << QStringLiteral("1024") << 9
+                                              << QStringLiteral("1024")
+                                              << QStringList{QStringLiteral("7=1,024.00  Byte       B < ")} << 1;
+}
+
+void ConverterFormTest::dropSumsTheFiles()
+{
+    QFETCH(QList<qint64>, sizes);
+    QFETCH(QString, before);
+    QFETCH(int, unitBefore);
+    QFETCH(QString, after);
+    QFETCH(QStringList, rows);
+    QFETCH(int, listings);
+
+    QStringList paths;
+    for (qint64 size : sizes) {
+        paths << dir->filePath(QStringLiteral("file%1.bin").arg(paths.size()));
+        writeFile(paths.last(), size);
+    }
+    startUp();
+    chooseUnit(form().cbDenomination, unitBefore);
+    type(before);
+
+    QList<QStringList> written;
+    connect(form().meResult, &QTextEdit::textChanged, this, [&] {
+        if (!form().meResult->toPlainText().isEmpty())
+            written << listingLines(form());
+    });
+    QVERIFY(drop(paths));
+    disconnect(form().meResult, nullptr, this, nullptr);
+
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+    QCOMPARE(form().nseValue->text(), after);
+    QCOMPARE(form().cbDenomination->currentIndex(), int(TfrmOvel::ByteUnit));
+    const QStringList lines = listingLines(form());
+    QCOMPARE(lines.isEmpty(), rows.isEmpty());
+    for (const QString &check : rows) {
+        const int row = check.section(QLatin1Char('='), 0, 0).toInt();
+        QCOMPARE(lines.value(row), check.section(QLatin1Char('='), 1));
+    }
+    QCOMPARE(written.size(), listings);
+    if (!written.isEmpty())
+        QCOMPARE(written.last(), lines);
+}
+
+void ConverterFormTest::dropThatCannotBeReadChangesNothing_data()
+{
+    QTest::addColumn<QString>("bad"); // relative to the test folder
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<int>("error");
+
+    QTest::newRow("folder") << QStringLiteral("a folder") << true << EISDIR;
+    QTest::newRow("removed before the drop") << QStringLiteral("gone.bin") << false << ENOENT;
+}
+
+void ConverterFormTest::dropThatCannotBeReadChangesNothing()
+{
+    QFETCH(QString, bad);
+    QFETCH(bool, folder);
+    QFETCH(int, error);
+
+    const QString good = dir->filePath(QStringLiteral("good.bin"));
+    writeFile(good, 100);
+    const QString badPath = dir->filePath(bad);
+    if (folder)
+        QVERIFY(QDir(dir->path()).mkdir(bad));
+
+    startUp();
+    chooseUnit(form().cbDenomination, 9);
+    type(QStringLiteral("5"));
+    const QStringList listing = listingLines(form());
+    QCOMPARE(listing.size(), 14);
+
+    QVERIFY(drop({good, badPath, good}));
+    QCOMPARE(boxes, QStringList{QStringLiteral("Pelmar Ovel|Cannot open file \"%1\". %2.")
+                                    .arg(badPath, QString::fromLocal8Bit(std::strerror(error)))});
+    QCOMPARE(form().nseValue->text(), QStringLiteral("5"));
+    QCOMPARE(form().cbDenomination->currentIndex(), 9);
+    QCOMPARE(listingLines(form()), listing);
+}
+
+void ConverterFormTest::selectorLeftEdgeFollowsSlimMode_data()
+{
+    QTest::addColumn<bool>("startSlim");
+    QTest::newRow("normal at start") << false;
+    QTest::newRow("slim at start") << true;
+}
+
+void ConverterFormTest::selectorLeftEdgeFollowsSlimMode()
+{
+    QFETCH(bool, startSlim);
+    writeSettings(startSlim);
+    startUp();
+    QCOMPARE(host().PrefsSlim(), startSlim);
+    QCOMPARE(form().cbDenomination->x(), startSlim ? 226 : 220);
+
+    // Both ways, by the property and by the menu item.
+    for (bool slim : {!startSlim, startSlim, !startSlim}) {
+        if (host().PrefsSlim() != slim)
+            host().actSlim->trigger();
+        QCOMPARE(host().PrefsSlim(), slim);
+        QCOMPARE(form().cbDenomination->x(), slim ? 226 : 220);
+        host().setPrefsSlim(!slim);
+        QCOMPARE(form().cbDenomination->x(), slim ? 220 : 226);
+        host().setPrefsSlim(slim);
+        QCOMPARE(form().cbDenomination->x(), slim ? 226 : 220);
+    }
+    // The selector keeps its size and its row.
+    QCOMPARE(form().cbDenomination->geometry().size(), QSize(129, 21));
+    QCOMPARE(form().cbDenomination->y(), 22);
+}
+
+void ConverterFormTest::overflowLeavesAnEmptyListing_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<bool>("fixed");
+
+    QTest::newRow("1E4932 kilobit") << QStringLiteral("1E4932") << 1 << true;
+    QTest::newRow("-1E4932 kilobit, general") << QStringLiteral("-1E4932") << 1 << false;
+    QTest::newRow("2E4913 exabyte") << QStringLiteral("2E4913") << 13 << true;
+}
+
+void ConverterFormTest::overflowLeavesAnEmptyListing()
+{
+    QFETCH(QString, value);
+    QFETCH(int, unit);
+    QFETCH(bool, fixed);
+
+    startUp();
+    chooseUnit(form().cbDenomination, unit);
+    if (!fixed)
+        QTest::mouseClick(form().lbFixDec, Qt::LeftButton);
+    type(value.chopped(1));
+    QCOMPARE(listingLines(form()).size(), 14);
+    QVERIFY(boxes.isEmpty());
+
+    type(value.right(1));
+    QCOMPARE(boxes, QStringList{QStringLiteral("Pelmar Ovel|Floating point overflow.")});
+    QVERIFY(listingLines(form()).isEmpty());
+    QCOMPARE(form().nseValue->text(), value);
+    QCOMPARE(form().cbDenomination->currentIndex(), unit);
+    QCOMPARE(form().cxFixDec->isChecked(), fixed);
+
+    // The field stays usable: one key back, and the listing returns.
+    QTest::keyClick(form().nseValue, Qt::Key_Backspace);
+    QCOMPARE(listingLines(form()).size(), 14);
+    QCOMPARE(boxes.size(), 1);
+}
+
+QTEST_MAIN(ConverterFormTest)
+#include "ConverterFormTest.moc"
