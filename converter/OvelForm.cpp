@@ -228,9 +228,15 @@ void TfrmOvel::readLocaleSeparators()
 
 void TfrmOvel::Recalculate()
 {
-    meResult->clear();
-    const std::vector<std::string> lines = ovel::engine::listing(
-        nseValue->text().toStdString(), cbDenomination->currentIndex(), cxFixDec->isChecked(), m_separators);
+    std::vector<std::string> lines;
+    try {
+        lines = ovel::engine::listing(nseValue->text().toStdString(), cbDenomination->currentIndex(),
+                                      cxFixDec->isChecked(), m_separators);
+    } catch (...) {
+        // A failed calculation leaves no stale listing behind.
+        meResult->clear();
+        throw;
+    }
     QStringList text;
     for (const std::string &line : lines)
         text.append(QString::fromStdString(line));

@@ -1,0 +1,16 @@
+#include "FirstExpose.h"
+
+#include <QApplication>
+#include <QWidget>
+
+// The smallest Qt Widgets program that shows a window of the converter's size.
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QWidget window;
+    window.resize(355, 390);
+    window.winId(); // the native window, so its expose can be watched
+    new ExitOnFirstExpose(window.windowHandle());
+    window.show();
+    return app.exec();
+}
