@@ -1,6 +1,7 @@
 #include "AboutForm.h"
 
 #include "AboutPictures.h"
+#include "Colours.h"
 #include "Contact.h"
 #include "ErrorBox.h"
 #include "FileDate.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-const QColor AccentColour(191, 189, 15);
 
 // The language table's keys.
 enum TextKey {

@@ -1,5 +1,7 @@
 #include "AboutPictures.h"
 
+#include "Colours.h"
+
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -9,7 +11,6 @@
 namespace {
 
 const QColor Gold(236, 226, 92);
-const QColor Accent(191, 189, 15);
 const QColor Olive(110, 104, 8);
 const QColor DeepOlive(55, 53, 7);
 
@@ -25,7 +26,7 @@ void drawByteBar(QPainter &p, const QRectF &bar)
 {
     QLinearGradient fill(bar.topLeft(), bar.bottomLeft());
     fill.setColorAt(0.0, Gold);
-    fill.setColorAt(0.55, Accent);
+    fill.setColorAt(0.55, AccentColour);
     fill.setColorAt(1.0, Olive);
     p.setPen(QPen(DeepOlive, 1.0));
     p.setBrush(fill);
@@ -54,8 +55,8 @@ QPixmap drawAboutLogo()
 
     // A soft glow behind the pyramid.
     QRadialGradient glow(QPointF(Width / 2.0, 120), 110);
-    glow.setColorAt(0.0, QColor(191, 189, 15, 70));
-    glow.setColorAt(1.0, QColor(191, 189, 15, 0));
+    glow.setColorAt(0.0, accentWithAlpha(70));
+    glow.setColorAt(1.0, accentWithAlpha(0));
     p.setPen(Qt::NoPen);
     p.setBrush(glow);
     p.drawEllipse(QPointF(Width / 2.0, 120), 110, 110);
@@ -83,9 +84,9 @@ QPixmap drawAboutLogo()
     // The base the pyramid stands on.
     const qreal baseTop = Top + Rows * (BarHeight + Gap) + 2;
     QLinearGradient base(QPointF(0, baseTop), QPointF(Width, baseTop));
-    base.setColorAt(0.0, QColor(191, 189, 15, 0));
-    base.setColorAt(0.5, Accent);
-    base.setColorAt(1.0, QColor(191, 189, 15, 0));
+    base.setColorAt(0.0, accentWithAlpha(0));
+    base.setColorAt(0.5, AccentColour);
+    base.setColorAt(1.0, accentWithAlpha(0));
     p.setPen(Qt::NoPen);
     p.setBrush(base);
     p.drawRect(QRectF(8, baseTop, Width - 16, 2));
@@ -95,7 +96,7 @@ QPixmap drawAboutLogo()
     font.setPixelSize(17);
     font.setBold(true);
     p.setFont(font);
-    p.setPen(Accent);
+    p.setPen(AccentColour);
     p.drawText(QRectF(0, baseTop + 4, Width, Height - baseTop - 4), Qt::AlignHCenter | Qt::AlignTop,
                QStringLiteral("\u00D7 1024"));
 

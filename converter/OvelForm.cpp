@@ -1,6 +1,7 @@
 #include "OvelForm.h"
 
 #include "AboutForm.h"
+#include "Colours.h"
 #include "Contact.h"
 #include "ErrorBox.h"
 #include "FileTotal.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-const QColor AccentColour(191, 189, 15);
 
 QFont tahoma8()
 {
@@ -150,7 +150,7 @@ TfrmOvel::~TfrmOvel()
 void TfrmOvel::AttachToHost()
 {
     m_host->setToolPanel(pnlMain);
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Pelmar Ovel"));
+    QCoreApplication::setApplicationName(QStringLiteral("Pelmar Ovel"));
     m_host->setWinMinWidth(355);
     m_host->setWinMinHeight(390);
     m_host->setWindowTitle(QStringLiteral("Pelmar Ovel"));

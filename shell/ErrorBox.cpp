@@ -24,7 +24,7 @@ QString errorBoxText(const QString &message)
 
 void showErrorBox(const QString &message)
 {
-    const QString caption = QGuiApplication::applicationDisplayName();
+    const QString caption = QCoreApplication::applicationName();
     const QString text = errorBoxText(message);
     if (recorder()) {
         recorder()(caption, text);

@@ -2,8 +2,10 @@
 
 #include "AboutForm.h"
 #include "CloseButtonPictures.h"
+#include "Colours.h"
 #include "ProfileFile.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -16,8 +18,6 @@
 
 namespace {
 
-const QColor AccentColor(191, 189, 15);
-const QColor GradientEnd(55, 53, 7);
 constexpr char SettingsSection[] = "Main";
 
 std::filesystem::path localPath(const QString &path)
@@ -90,7 +90,8 @@ TfrmMain::TfrmMain(const QString &executablePath)
     StatusBar->setFixedHeight(StatusBarHeight);
     StatusBar->setSizeGripEnabled(false);
     m_statusText = new QLabel(StatusBar);
-    m_statusText->setPalette(QPalette()); // status text in the system colours
+    // The status text keeps the system colours, not the window's accent.
+    m_statusText->setPalette(QApplication::palette(m_statusText));
     StatusBar->addWidget(m_statusText, 1);
 
     auto *layout = new QVBoxLayout(this);
@@ -211,9 +212,9 @@ void TfrmMain::InitShell()
     captionFont.setBold(true);
     cabtTitle->setFont(captionFont);
     cabtTitle->setCaptionColor(Qt::black);
-    cabtTitle->setGradient(AccentColor, GradientEnd);
+    cabtTitle->setGradient(AccentColour, TitleGradientEnd);
     QPalette accent = palette();
-    accent.setColor(QPalette::WindowText, AccentColor);
+    accent.setColor(QPalette::WindowText, AccentColour);
     setPalette(accent);
 
     LoadPrefs();

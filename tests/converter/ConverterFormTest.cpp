@@ -193,7 +193,7 @@ void ConverterFormTest::startUpState()
     QVERIFY(!form().nseValue->UD->isVisible());
     QCOMPARE(host().ToolPanel(), form().pnlMain);
     QCOMPARE(host().windowTitle(), QStringLiteral("Pelmar Ovel"));
-    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Pelmar Ovel"));
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Pelmar Ovel"));
     QCOMPARE(host().TitleCaption(), QStringLiteral("Ovel - Tamrisk"));
     QCOMPARE(host().StatusText(), QStringLiteral("Enter a value, or drop file(s) to convert denomination."));
     QVERIFY(host().AllowFileDrop());

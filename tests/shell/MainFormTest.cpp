@@ -111,7 +111,7 @@ private:
 
 void MainFormTest::initTestCase()
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("Pelmar Ovel"));
+    QApplication::setApplicationName(QStringLiteral("Pelmar Ovel"));
     registerWindowsFonts();
     ovel::setErrorBoxRecorder([this](const QString &caption, const QString &text) {
         boxes << caption + QLatin1Char('|') + text;
