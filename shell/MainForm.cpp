@@ -91,7 +91,9 @@ TfrmMain::TfrmMain(const QString &executablePath)
     StatusBar->setSizeGripEnabled(false);
     m_statusText = new QLabel(StatusBar);
     // The status text keeps the system colours, not the window's accent.
-    m_statusText->setPalette(QApplication::palette(m_statusText));
+    QPalette statusColours = m_statusText->palette();
+    statusColours.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
+    m_statusText->setPalette(statusColours);
     StatusBar->addWidget(m_statusText, 1);
 
     auto *layout = new QVBoxLayout(this);

@@ -616,6 +616,10 @@ void MainFormTest::titleBandAndFonts()
     showHost();
     QCOMPARE(host->TitleCaption(), QStringLiteral("Ovel - Tamrisk"));
     QCOMPARE(host->StatusText(), QStringLiteral("Ready"));
+    // The status text keeps the system colours while the window takes the accent.
+    const QLabel *status = host->StatusBar->findChild<QLabel *>();
+    QVERIFY(status);
+    QCOMPARE(status->palette().color(QPalette::WindowText), QApplication::palette().color(QPalette::WindowText));
     QCOMPARE(host->pnTitle->height(), 26);
     QCOMPARE(host->StatusBar->height(), 19);
     QCOMPARE(host->font().family(), QStringLiteral("Tahoma"));
