@@ -281,7 +281,9 @@ class MappedFile
 public:
     explicit MappedFile(const std::string &path)
     {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        // Non-blocking, so that a named pipe without a writer cannot hang us;
+        // only regular files are mapped below.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             return;
         struct stat info {};

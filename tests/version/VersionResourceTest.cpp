@@ -4,9 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using ovel::version::FixedFileInfo;
 using ovel::version::VersionRecord;
@@ -559,6 +567,28 @@ TEST(Files, MissingAndSpecialPathsGiveAnEmptyRecord)
                                  std::string("/proc/self/exe\0x", 16)};
     for (const std::string &path : paths)
         EXPECT_EQ(ovel::version::ReadFileVersionRecord(path), VersionRecord{}) << path;
+}
+
+// A named pipe nobody writes to must not keep the reader waiting.
+TEST(Files, NamedPipeWithoutWriterGivesAnEmptyRecordAtOnce)
+{
+    std::string folder = (std::filesystem::temp_directory_path() / "ovel-fifo-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const std::string pipe = folder + "/pipe.exe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+
+    auto reading = std::async(std::launch::async, [&] { return ovel::version::ReadFileVersionRecord(pipe); });
+    const bool finished = reading.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!finished) {
+        // Release the waiting reader so the test can end and report.
+        const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    const VersionRecord record = reading.get();
+    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(finished) << "the reader waited for a writer";
+    EXPECT_EQ(record, VersionRecord{});
 }
 
 } // namespace
