@@ -131,8 +131,9 @@ std::optional<std::string> separatorOption(std::string_view argument, std::strin
     return std::nullopt;
 }
 
-// Reads the arguments into a request; nullopt-free results carry an outcome
-// to return at once (help, version, usage error).
+// Reads the arguments into a request. Commands that end here (help, version,
+// version info, usage errors) give their outcome at once; nullopt means the
+// request still has a listing to make.
 std::optional<Outcome> readArguments(const std::vector<std::string_view> &arguments,
                                      Request &request)
 {
