@@ -320,6 +320,10 @@ void writeString(const std::filesystem::path &file, std::string_view section,
     const std::optional<std::string> old = readExisting(target);
     if (!old)
         cannotWrite(target);
+    // Renaming over the file would succeed even where the file itself is
+    // read-only; a user who made it so wants these settings kept.
+    if (::access(target.c_str(), W_OK) != 0 && errno != ENOENT)
+        cannotWrite(target);
     const std::string text = withValue(*old, section, key, value);
 
     std::string tempName = ".";

@@ -45,7 +45,8 @@ std::int32_t readInt(const std::filesystem::path &file, std::string_view section
 
 // Sets one key and replaces the file in one step: the new text goes to a
 // temporary file in the same folder that is then renamed over the old one,
-// so a failure leaves the old file whole. A failure throws
+// so a failure leaves the old file whole. A file the user may not write is
+// left alone too. A failure throws
 // std::runtime_error("Unable to write to <absolute path>").
 void writeString(const std::filesystem::path &file, std::string_view section,
                  std::string_view key, std::string_view value);

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -256,6 +257,36 @@ TEST_F(ProfileFileTest, ReadOnlyFolderLeavesTheOldFileWhole)
     if (!makeFolderReadOnly())
         GTEST_SKIP() << "this file system lets the current user write to any folder";
     EXPECT_THROW(writeString(file, "Main", "Slim", "1"), std::runtime_error);
+    EXPECT_EQ(readFileText(file), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+// A settings file the user made read-only keeps its contents even though the
+// folder would let a new file take its place.
+TEST_F(ProfileFileTest, ReadOnlyFileInAWritableFolderIsNotReplaced)
+{
+    const std::string old = "[Main]\nSlim=0\n";
+    writeBytes(file, old);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir, fs::perms::all);
+
+    // Root may write any file, so the write is tried as an ordinary user.
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        try {
+            writeString(file, "Main", "Slim", "1");
+        } catch (const std::runtime_error &e) {
+            ::_exit(std::string(e.what()) == "Unable to write to " + file.string() ? 0 : 2);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the file was replaced, 2: another message, 3: no user to run as";
     EXPECT_EQ(readFileText(file), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
