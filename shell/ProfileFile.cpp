@@ -2,8 +2,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -122,19 +120,32 @@ std::string_view lineEndOf(std::string_view text)
     throw std::runtime_error("Unable to write to " + file.string());
 }
 
-// The file's bytes; nothing when it exists but cannot be read, so that a
-// write never replaces a file whose other entries it could not see.
+// The file's bytes; nothing when it exists but cannot be read, or is not a
+// plain file, so that a write never replaces a file whose other entries it
+// could not see. Opened non-blocking: a named pipe must not hang us.
 std::optional<std::string> readExisting(const std::filesystem::path &file)
 {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec) && !ec)
-        return std::string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::nullopt;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
+    std::optional<std::string> text;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        text.emplace();
+        char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0) {
+                text->append(buffer, size_t(n));
+            } else if (n == 0) {
+                break;
+            } else if (errno != EINTR) {
+                text.reset();
+                break;
+            }
+        }
+    }
+    ::close(fd);
     return text;
 }
 

@@ -5,11 +5,14 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <string>
 
@@ -289,6 +292,37 @@ TEST_F(ProfileFileTest, ReadOnlyFileInAWritableFolderIsNotReplaced)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the file was replaced, 2: another message, 3: no user to run as";
     EXPECT_EQ(readFileText(file), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+// Something other than a plain file under the settings file's name reads as
+// no settings and is never replaced; above all it must not keep the program
+// waiting at start or at exit.
+TEST_F(ProfileFileTest, NamedPipeGivesDefaultsAndIsNotReplaced)
+{
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    auto loadAndSave = std::async(std::launch::async, [&] {
+        const std::int32_t slim = readInt(file, "Main", "Slim", 7);
+        bool refused = false;
+        try {
+            writeString(file, "Main", "Slim", "1");
+        } catch (const std::runtime_error &) {
+            refused = true;
+        }
+        return std::make_pair(slim, refused);
+    });
+    const bool finished = loadAndSave.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    // Release a waiting reader, as often as it waits, so the test can end and report.
+    for (int i = 0; !finished && i < 100; ++i) {
+        if (const int writer = ::open(file.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0)
+            ::close(writer);
+        if (loadAndSave.wait_for(std::chrono::milliseconds(100)) == std::future_status::ready)
+            break;
+    }
+    const auto [slim, refused] = loadAndSave.get();
+    EXPECT_TRUE(finished) << "the settings file's reader waited for a writer";
+    EXPECT_EQ(slim, 7);
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(fs::is_fifo(file));
 }
 
 } // namespace
