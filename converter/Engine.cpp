@@ -272,7 +272,7 @@ std::vector<std::string> listing(long double v, int unit, bool fixedFormat,
         std::string line = fixedFormat ? fixedText(x[std::size_t(r)], separators)
                                        : generalText(x[std::size_t(r)], separators);
         line += "  ";
-        line += Units[std::size_t(r)].label;
+        line += UnitLabels[std::size_t(r)];
         line += r == unit ? " < " : "   ";
         lines.push_back(std::move(line));
     }

@@ -45,6 +45,14 @@ inline constexpr std::array<Unit, UnitCount> Units{{
     {"exabyte", "Exabyte   EB", UnitKind::Byte, 6},
 }};
 
+// The fourteen row labels in row order, as the listing shows them.
+inline constexpr std::array<std::string_view, UnitCount> UnitLabels = [] {
+    std::array<std::string_view, UnitCount> labels{};
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        labels[i] = Units[i].label;
+    return labels;
+}();
+
 // The symbol that ends a row label: "b", "Kb", ... "EB".
 constexpr std::string_view unitSymbol(const Unit &unit)
 {
