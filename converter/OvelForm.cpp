@@ -177,7 +177,7 @@ void TfrmOvel::ConfigureAbout()
 
     // No settings file yet: this is the first start, so introduce ourselves.
     // Start-up waits here until the dialog is closed.
-    if (!QFileInfo::exists(m_host->settingsFile()))
+    if (!QFileInfo::exists(m_host->SettingsFile()))
         m_host->actAboutExecute();
 }
 

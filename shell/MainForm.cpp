@@ -39,12 +39,6 @@ QStringList localFiles(const QMimeData *data)
 
 } // namespace
 
-QString SettingsFile()
-{
-    const auto ini = ovel::profile::settingsPathFor(localPath(QCoreApplication::applicationFilePath()));
-    return QFile::decodeName(QByteArray::fromStdString(ini.string()));
-}
-
 TfrmMain::TfrmMain(const QString &executablePath)
     : QWidget(nullptr), m_executablePath(executablePath)
 {
@@ -321,16 +315,20 @@ void TfrmMain::setToolPanel(QWidget *panel)
     }
 }
 
-QString TfrmMain::settingsFile() const
+std::filesystem::path TfrmMain::settingsPath() const
 {
-    const auto ini = ovel::profile::settingsPathFor(localPath(m_executablePath));
-    return QFile::decodeName(QByteArray::fromStdString(ini.string()));
+    return ovel::profile::settingsPathFor(localPath(m_executablePath));
+}
+
+QString TfrmMain::SettingsFile() const
+{
+    return QFile::decodeName(QByteArray::fromStdString(settingsPath().string()));
 }
 
 void TfrmMain::LoadPrefs()
 {
     using ovel::profile::readIntValue;
-    const auto file = localPath(settingsFile());
+    const auto file = settingsPath();
     setPrefsSlim(readIntValue(file, SettingsSection, "Slim").value_or(0) != 0);
     setPrefsStayOnTop(readIntValue(file, SettingsSection, "StayOnTop").value_or(0) != 0);
     // A missing position leaves the placement to the window system.
@@ -345,7 +343,7 @@ void TfrmMain::LoadPrefs()
 void TfrmMain::SavePrefs()
 {
     using ovel::profile::writeString;
-    const auto file = localPath(settingsFile());
+    const auto file = settingsPath();
     writeString(file, SettingsSection, "Slim", m_prefsSlim ? "1" : "0");
     writeString(file, SettingsSection, "StayOnTop", m_prefsStayOnTop ? "1" : "0");
     writeString(file, SettingsSection, "Left", std::to_string(pos().x()));

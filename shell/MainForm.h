@@ -13,9 +13,7 @@
 #include <QStringList>
 #include <QWidget>
 
-// The settings file of the running program: the executable's path with the
-// extension ".ini", worked out afresh on every call.
-QString SettingsFile();
+#include <filesystem>
 
 // The host window a tool fills with its own panel: menu bar, title band,
 // the tool's area, status bar; slim and stay-on-top modes, drag-to-move,
@@ -25,7 +23,7 @@ QString SettingsFile();
 //
 // A tool attaches itself like this:
 //   host.setToolPanel(panel);               // fills the area between title band and status bar
-//   host.setWinMinWidth(355);               // outer width
+//   host.setWinMinWidth(355);               // width (the frame, if any, is outside it)
 //   host.setWinMinHeight(390);              // full outer height, remembered as FullMinHeight
 //   host.setWindowTitle(...); host.setTitleCaption(...); host.setStatusText(...);
 //   host.setAllowFileDrop(true);
@@ -120,7 +118,9 @@ public:
     QString StatusText() const { return m_statusText->text(); }
     void setStatusText(const QString &text) { m_statusText->setText(text); }
 
-    QString settingsFile() const;
+    // The executable's path with the extension ".ini", worked out afresh
+    // on every call.
+    QString SettingsFile() const;
 
 signals:
     // The frame comes and goes with slim mode; a tool whose layout depends
@@ -146,6 +146,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    std::filesystem::path settingsPath() const;
     void InitShell();
     void createActions();
     void createMenus();

@@ -514,7 +514,7 @@ void MainFormTest::settingsRoundTrip()
 {
     const QString ini = dir->filePath(QStringLiteral("PelmarOvel.ini"));
     makeHost();
-    QCOMPARE(host->settingsFile(), ini);
+    QCOMPARE(host->SettingsFile(), ini);
     QVERIFY(!QFile::exists(ini));
     QVERIFY(!host->PrefsSlim());
     QVERIFY(!host->PrefsStayOnTop());
