@@ -29,7 +29,6 @@
 
 namespace {
 
-
 // The language table's keys.
 enum TextKey {
     KeyCaption = 1,
@@ -65,18 +64,9 @@ QFont comicFont(int pointSize)
     return QFont(QStringLiteral("Comic Sans MS"), pointSize);
 }
 
-void setTextColour(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
-}
-
 void setBackground(QWidget *widget, const QColor &colour)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
+    setPaletteColour(widget, QPalette::Window, colour);
     widget->setAutoFillBackground(true);
 }
 
@@ -173,7 +163,7 @@ void TqvAboutForm::createControls()
     pnText->setLineWidth(1);
     setBackground(pnText, palette().color(QPalette::Button));
     // The panel's children show ordinary window text on the button face.
-    setTextColour(pnText, QPalette().color(QPalette::WindowText));
+    setPaletteColour(pnText, QPalette::WindowText, QPalette().color(QPalette::WindowText));
 
     pcAbout = new QTabWidget(pnText);
     pcAbout->setGeometry(1, 1, RightPanelWidth - 2, 232);
@@ -252,10 +242,10 @@ void TqvAboutForm::SetUpColours()
 {
     for (QLabel *label : {lbCopyright, lbProjectName, static_cast<QLabel *>(lbMailTo),
                           static_cast<QLabel *>(lbURLHomePage)})
-        setTextColour(label, AccentColour);
+        setPaletteColour(label, QPalette::WindowText, AccentColour);
     setBackground(lbCopyright, Qt::black);
     for (QLabel *label : {lblEXE, lblVersionEXE, lblDateEXE})
-        setTextColour(label, Qt::black);
+        setPaletteColour(label, QPalette::WindowText, Qt::black);
 }
 
 void TqvAboutForm::ShowVersionInfo()

@@ -25,7 +25,6 @@
 
 namespace {
 
-
 QFont tahoma8()
 {
     return QFont(QStringLiteral("Tahoma"), 8);
@@ -36,17 +35,8 @@ QWidget *blackPanel(QWidget *parent)
 {
     auto *panel = new QWidget(parent);
     panel->setAutoFillBackground(true);
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    panel->setPalette(palette);
+    setPaletteColour(panel, QPalette::Window, Qt::black);
     return panel;
-}
-
-void setTextColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
 }
 
 } // namespace
@@ -103,7 +93,7 @@ TfrmOvel::TfrmOvel(TfrmMain *host)
     meResult->document()->setDefaultTextOption(QTextOption(Qt::AlignRight));
     meResult->document()->setDocumentMargin(0);
     meResult->setFont(QFont(QStringLiteral("Courier New"), 10));
-    setTextColour(meResult, QPalette::Base, Qt::black);
+    setPaletteColour(meResult, QPalette::Base, Qt::black);
     meResult->setAccessibleName(QStringLiteral("Conversions"));
 
     auto *topRow = new QHBoxLayout(pnTop);
@@ -187,8 +177,8 @@ void TfrmOvel::BuildValueEditor()
     nseValue->setObjectName(QStringLiteral("nseValue"));
     nseValue->setAccessibleName(QStringLiteral("Value"));
 
-    setTextColour(meResult, QPalette::Text, AccentColour);
-    setTextColour(pnlMain, QPalette::WindowText, AccentColour);
+    setPaletteColour(meResult, QPalette::Text, AccentColour);
+    setPaletteColour(pnlMain, QPalette::WindowText, AccentColour);
 
     static_cast<QHBoxLayout *>(pnTop->layout())->addWidget(nseValue, 1);
     nseValue->setAllowDecComma(true);
@@ -197,7 +187,7 @@ void TfrmOvel::BuildValueEditor()
     nseValue->setMaxLength(4000);
     nseValue->OnChange = [this](QObject *sender) { nseValueOonChange(sender); };
     nseValue->setFont(tahoma8());
-    setTextColour(nseValue, QPalette::Text, Qt::black);
+    setPaletteColour(nseValue, QPalette::Text, Qt::black);
     nseValue->setText(QString());
     nseValue->lower();
 

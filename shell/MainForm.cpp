@@ -85,9 +85,7 @@ TfrmMain::TfrmMain(const QString &executablePath)
     StatusBar->setSizeGripEnabled(false);
     m_statusText = new QLabel(StatusBar);
     // The status text keeps the system colours, not the window's accent.
-    QPalette statusColours = m_statusText->palette();
-    statusColours.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
-    m_statusText->setPalette(statusColours);
+    setPaletteColour(m_statusText, QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
     StatusBar->addWidget(m_statusText, 1);
 
     auto *layout = new QVBoxLayout(this);
@@ -209,9 +207,7 @@ void TfrmMain::InitShell()
     cabtTitle->setFont(captionFont);
     cabtTitle->setCaptionColor(Qt::black);
     cabtTitle->setGradient(AccentColour, TitleGradientEnd);
-    QPalette accent = palette();
-    accent.setColor(QPalette::WindowText, AccentColour);
-    setPalette(accent);
+    setPaletteColour(this, QPalette::WindowText, AccentColour);
 
     LoadPrefs();
 }
