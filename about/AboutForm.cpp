@@ -93,6 +93,19 @@ QLabel *addFixedLabel(QGroupBox *group, int height, const QFont &font)
     return label;
 }
 
+// A link under the mouse is bold and nothing else; otherwise it has no style.
+void setLinkStyle(QLabel *link, bool bold)
+{
+    if (!link)
+        return;
+    QFont font = link->font();
+    font.setBold(bold);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    link->setFont(font);
+}
+
 QLabel *addFillingLabel(QGroupBox *group)
 {
     auto *label = new QLabel(group);
@@ -381,26 +394,12 @@ void TqvAboutForm::lbMailToClick()
 
 void TqvAboutForm::lbMailToMouseEnter()
 {
-    if (auto *link = qobject_cast<QLabel *>(sender())) {
-        QFont font = link->font();
-        font.setBold(true);
-        font.setItalic(false);
-        font.setUnderline(false);
-        font.setStrikeOut(false);
-        link->setFont(font);
-    }
+    setLinkStyle(qobject_cast<QLabel *>(sender()), true);
 }
 
 void TqvAboutForm::lbMailToMouseLeave()
 {
-    if (auto *link = qobject_cast<QLabel *>(sender())) {
-        QFont font = link->font();
-        font.setBold(false);
-        font.setItalic(false);
-        font.setUnderline(false);
-        font.setStrikeOut(false);
-        link->setFont(font);
-    }
+    setLinkStyle(qobject_cast<QLabel *>(sender()), false);
 }
 
 void TqvAboutForm::lbCreditsClick()
