@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QStringList>
 #include <QWidget>
@@ -166,7 +167,8 @@ private:
 
     QString m_executablePath;
     QWidget *m_toolArea;
-    QWidget *m_toolPanel = nullptr;
+    // The panel belongs to the tool, which may free it first.
+    QPointer<QWidget> m_toolPanel;
     QLabel *m_statusText;
 
     bool m_prefsSlim = false;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QLayout>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -74,6 +75,7 @@ private slots:
     void exitShortcutWorksInSlimMode();
     void stayOnTopSwitches();
     void contextMenuOverTheTool();
+    void toolPanelOwnedElsewhereMayGoFirst();
     void dragMoves_data();
     void dragMoves();
     void dropCollectsFullPaths();
@@ -352,6 +354,26 @@ void MainFormTest::contextMenuOverTheTool()
         host->pabMain->close();
     }
     delete panel;
+}
+
+void MainFormTest::toolPanelOwnedElsewhereMayGoFirst()
+{
+    // The tool owns its panel and frees it before the host goes.
+    makeHost();
+    auto *panel = new QWidget;
+    attachTool(panel);
+    QCOMPARE(host->ToolPanel(), panel);
+    delete panel;
+    QCOMPARE(host->ToolPanel(), static_cast<QWidget *>(nullptr));
+
+    // Another tool can take the area afterwards.
+    QWidget next;
+    host->setToolPanel(&next);
+    QCOMPARE(host->ToolPanel(), &next);
+    QCOMPARE(next.parentWidget(), host->ToolArea());
+    QCOMPARE(host->ToolArea()->layout()->count(), 1);
+    host->setToolPanel(nullptr);
+    QCOMPARE(host->ToolArea()->layout()->count(), 0);
 }
 
 void MainFormTest::dragMoves_data()
