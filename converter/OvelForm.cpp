@@ -23,6 +23,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 QFont tahoma8()
@@ -285,10 +287,19 @@ bool TfrmOvel::eventFilter(QObject *watched, QEvent *event)
         if (watched == pnlMain)
             ovel::guarded([this] { pnlMainResize(); });
         break;
+    case QEvent::MouseButtonDblClick:
+        if (watched == lbFixDec)
+            m_fixDecDoubleClick = true;
+        break;
     case QEvent::MouseButtonRelease:
-        if (watched == lbFixDec && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
-            && lbFixDec->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint()))
-            ovel::guarded([this] { lbFixDecClick(); });
+        if (watched == lbFixDec) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            // A double click is one click on the label, not two that cancel out.
+            const bool endsDoubleClick = std::exchange(m_fixDecDoubleClick, false);
+            if (!endsDoubleClick && mouse->button() == Qt::LeftButton
+                && lbFixDec->rect().contains(mouse->position().toPoint()))
+                ovel::guarded([this] { lbFixDecClick(); });
+        }
         break;
     default:
         break;

@@ -65,5 +65,6 @@ private:
     void OonAfterFileDrop(QObject *sender);
 
     TfrmMain *m_host;
+    bool m_fixDecDoubleClick = false;
     ovel::engine::Separators m_separators;
 };

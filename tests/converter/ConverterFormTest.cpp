@@ -99,6 +99,7 @@ private slots:
     void typingListsEveryUnit();
     void unitChangeAloneMovesTheMarker();
     void fixedFormatLabelAndBoxToggleTheFormat();
+    void doubleClickOnTheLabelIsOneClick();
     void clearEmptiesFieldAndListing();
     void dropSumsTheFiles_data();
     void dropSumsTheFiles();
@@ -467,6 +468,32 @@ void ConverterFormTest::fixedFormatLabelAndBoxToggleTheFormat()
     QVERIFY(!form().cxFixDec->isChecked());
     QCOMPARE(listingLines(form()), general);
     QTest::keyClick(form().cxFixDec, Qt::Key_Space);
+    QVERIFY(form().cxFixDec->isChecked());
+    QCOMPARE(listingLines(form()), fixed);
+}
+
+void ConverterFormTest::doubleClickOnTheLabelIsOneClick()
+{
+    startUp();
+    type(QStringLiteral("2"));
+    const QStringList fixed = listingLines(form());
+    QLabel *label = form().lbFixDec;
+    const QPointF at = QRectF(label->rect()).center();
+    // The events a real double click brings: the second press is followed
+    // by a double-click event before its release.
+    const auto send = [&](QEvent::Type type) {
+        QMouseEvent event(type, at, label->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(label, &event);
+    };
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
+                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease})
+        send(type);
+    QVERIFY(!form().cxFixDec->isChecked());
+    QVERIFY(listingLines(form()) != fixed);
+
+    // The next single click counts again.
+    QTest::mouseClick(label, Qt::LeftButton);
     QVERIFY(form().cxFixDec->isChecked());
     QCOMPARE(listingLines(form()), fixed);
 }
