@@ -27,7 +27,8 @@ void TqvLinkLabel::mousePressEvent(QMouseEvent *event)
 }
 
 // A click is a press and a release of the left button both on the label, so
-// dragging off the link before letting go cancels it.
+// dragging off the link before letting go cancels it. A double click is one
+// click: its first press and release open the link, the rest does nothing.
 void TqvLinkLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool click = m_pressed && event->button() == Qt::LeftButton
@@ -36,4 +37,10 @@ void TqvLinkLabel::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     if (click)
         emit clicked();
+}
+
+void TqvLinkLabel::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    m_pressed = false;
+    event->accept();
 }

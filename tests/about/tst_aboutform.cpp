@@ -366,6 +366,25 @@ private slots:
         QVERIFY(m_opened.isEmpty());
     }
 
+    void doubleClickOpensTheLinkOnce()
+    {
+        m_form->setURLHomePage("http://www.example.com/pelmar-ovel");
+        QVERIFY(showActive());
+        QLabel *link = m_form->lbURLHomePage;
+        const QPointF at = QRectF(link->rect()).center();
+        // The events a real double click brings: the second press is followed
+        // by a double-click event before its release.
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
+                                  QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, link->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(link, &event);
+        }
+        QCOMPARE(m_opened.size(), 1);
+        QTest::mouseClick(link, Qt::LeftButton);
+        QCOMPARE(m_opened.size(), 2);
+    }
+
     void hoverMakesLinkBold_data()
     {
         QTest::addColumn<QString>("link");
