@@ -260,7 +260,11 @@ void TfrmMain::setPrefsSlim(bool slim)
         imgClose->show();
         StatusBar->hide();
     } else {
-        m_nonClientHeight = measureNonClientHeight();
+        // Right after the frame comes back, a window manager may not have
+        // drawn it yet: a reading of 0 then means "not known", and the frame
+        // measured before stands until the window moves into its new frame.
+        if (const int measured = measureNonClientHeight(); measured > 0)
+            m_nonClientHeight = measured;
         mbMain->show();
         m_minHeight = m_fullMinHeight;
         imgClose->hide();
@@ -505,6 +509,22 @@ void TfrmMain::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     // In slim mode the outer width is the client width.
     imgClose->move(width() - imgClose->width() - 5, 2);
+}
+
+void TfrmMain::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    // A window manager adds its frame only after the window is shown, and
+    // the client area moves when it does. The frame measured before that was
+    // not there yet: take the real one, so the outer height stays as set.
+    // A reading of 0 means the frame is not drawn (yet), not that it shrank.
+    if (m_prefsSlim)
+        return;
+    const int measured = measureNonClientHeight();
+    if (measured > 0 && measured != m_nonClientHeight) {
+        m_nonClientHeight = measured;
+        setOuterHeight(m_minHeight);
+    }
 }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent *event)

@@ -9,6 +9,7 @@
 #include <QFontInfo>
 #include <QLayout>
 #include <QMimeData>
+#include <QMoveEvent>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -68,6 +69,7 @@ private slots:
     void cleanup();
 
     void slimModeHeights();
+    void frameDrawnLateKeepsTheHeights();
     void slimModeUsesTheMeasuredFrame();
     void closeButtonPictures();
     void closeButtonFollowsTheMouse();
@@ -185,6 +187,36 @@ void MainFormTest::slimModeHeights()
     QCOMPARE(host->height(), 362);
     host->setPrefsSlim(true);
     QCOMPARE(host->height(), 390 - 28 - 24 - 19);
+}
+
+void MainFormTest::frameDrawnLateKeepsTheHeights()
+{
+    // A window manager frames the window some time after it is shown.
+    makeHost();
+    host->frame = 0;
+    attachTool();
+    showHost();
+    QCOMPARE(host->height(), 390);
+
+    // The frame appears and the window system reports the client area moved
+    // into it.
+    host->frame = 30;
+    QMoveEvent moved(host->pos() + QPoint(0, 30), host->pos());
+    QCoreApplication::sendEvent(host.get(), &moved);
+    QCOMPARE(host->NonClientHeight(), 30);
+    QCOMPARE(host->height(), 360);
+
+    // Leaving slim mode, the frame is not drawn yet when measured: the
+    // known one stands, so the heights stay the same round after round.
+    for (int round = 0; round < 2; ++round) {
+        host->setPrefsSlim(true);
+        QCOMPARE(host->height(), 317);
+        host->frame = 0;
+        host->setPrefsSlim(false);
+        QCOMPARE(host->NonClientHeight(), 30);
+        QCOMPARE(host->height(), 360);
+        host->frame = 30;
+    }
 }
 
 void MainFormTest::slimModeUsesTheMeasuredFrame()
