@@ -1,9 +1,11 @@
 #include "ProfileFile.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits>
 #include <stdexcept>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,9 +13,12 @@ namespace ovel::profile {
 
 namespace {
 
-constexpr std::string_view Bom = "\xEF\xBB\xBF";
+constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+// Our temporary files are ".<settings name><this><6 characters>".
+constexpr std::string_view TemporaryInfix = ".saving-";
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isBlank(char c) { return (c >= '\t' && c <= '\r') || c == ' ' || c == '\x1a'; }
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 std::string_view trim(std::string_view s)
 {
@@ -23,6 +28,9 @@ std::string_view trim(std::string_view s)
         s.remove_suffix(1);
     return s;
 }
+
+// The API keeps names and values as C strings.
+std::string_view upToNul(std::string_view s) { return s.substr(0, s.find('\0')); }
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
@@ -36,8 +44,8 @@ bool sameName(std::string_view a, std::string_view b)
     return true;
 }
 
-// One line of the file: its bytes without the line end, and where the next
-// line starts.
+// One line of the text: its bytes without the line end, and where the next
+// line starts (after one CR LF, CR or LF).
 struct Line
 {
     size_t begin;
@@ -45,52 +53,23 @@ struct Line
     size_t next;
 };
 
-// Walks the lines of an INI text, telling a visitor what each one is.
-// A section header is "[name]" (a missing "]" takes the rest of the line);
-// an entry is "key=value" inside a section; anything else is kept as is.
 class Scanner
 {
 public:
-    explicit Scanner(std::string_view text)
-        : m_text(text), m_pos(text.substr(0, Bom.size()) == Bom ? Bom.size() : 0)
-    {
-    }
+    Scanner(std::string_view text, size_t start) : m_text(text), m_pos(start) {}
 
     bool next(Line &line)
     {
         if (m_pos >= m_text.size())
             return false;
-        const size_t nl = m_text.find('\n', m_pos);
-        line.begin = m_pos;
-        line.end = nl == std::string_view::npos ? m_text.size() : nl;
-        line.next = nl == std::string_view::npos ? m_text.size() : nl + 1;
-        m_pos = line.next;
-        return true;
-    }
-
-    std::string_view content(const Line &line) const
-    {
-        return trim(m_text.substr(line.begin, line.end - line.begin));
-    }
-
-    static bool sectionName(std::string_view content, std::string_view &name)
-    {
-        if (content.empty() || content.front() != '[')
-            return false;
-        content.remove_prefix(1);
-        name = trim(content.substr(0, content.find(']')));
-        return true;
-    }
-
-    static bool entry(std::string_view content, std::string_view &key, std::string_view &value)
-    {
-        if (content.empty() || content.front() == ';')
-            return false;
-        const size_t eq = content.find('=');
-        if (eq == std::string_view::npos)
-            return false;
-        key = trim(content.substr(0, eq));
-        value = trim(content.substr(eq + 1));
+        size_t end = m_text.find_first_of("\r\n", m_pos);
+        if (end == std::string_view::npos)
+            end = m_text.size();
+        size_t next = end;
+        if (next < m_text.size())
+            next += (m_text[next] == '\r' && next + 1 < m_text.size() && m_text[next + 1] == '\n') ? 2 : 1;
+        line = {m_pos, end, next};
+        m_pos = next;
         return true;
     }
 
@@ -98,6 +77,30 @@ private:
     std::string_view m_text;
     size_t m_pos;
 };
+
+// What a line is to the API.
+struct Parsed
+{
+    enum Kind { Blank, Header, Entry } kind = Blank;
+    std::string_view name;
+    std::optional<std::string_view> value; // entries without "=" have none
+};
+
+Parsed parse(std::string_view line)
+{
+    const std::string_view content = trim(line);
+    if (content.empty())
+        return {};
+    if (content.front() == '[') {
+        const size_t close = content.rfind(']');
+        if (close != std::string_view::npos)
+            return {Parsed::Header, upToNul(trim(content.substr(1, close - 1))), std::nullopt};
+    }
+    const size_t eq = content.find('=');
+    if (eq == std::string_view::npos)
+        return {Parsed::Entry, upToNul(content), std::nullopt};
+    return {Parsed::Entry, upToNul(trim(content.substr(0, eq))), upToNul(trim(content.substr(eq + 1)))};
+}
 
 std::string_view unquote(std::string_view value)
 {
@@ -109,44 +112,308 @@ std::string_view unquote(std::string_view value)
 
 std::string_view lineEndOf(std::string_view text)
 {
-    const size_t nl = text.find('\n');
-    if (nl == std::string_view::npos || (nl > 0 && text[nl - 1] == '\r'))
+    const size_t end = text.find_first_of("\r\n");
+    if (end == std::string_view::npos)
         return "\r\n";
-    return "\n";
+    if (text[end] == '\n')
+        return "\n";
+    return (end + 1 < text.size() && text[end + 1] == '\n') ? "\r\n" : "\r";
 }
+
+// Whether the text's last line, before its final line end, holds only blanks.
+bool lastLineIsBlank(std::string_view text)
+{
+    if (!text.empty() && text.back() == '\n')
+        text.remove_suffix(1);
+    if (!text.empty() && text.back() == '\r')
+        text.remove_suffix(1);
+    const size_t end = text.find_last_of("\r\n");
+    return trim(end == std::string_view::npos ? text : text.substr(end + 1)).empty();
+}
+
+// --- UTF-16 texts, worked on as UTF-8 ---------------------------------------
+// Unpaired surrogates are kept as three-byte sequences, so that a text goes
+// back to the very same UTF-16 units.
+
+enum class Utf16 { None, Little, Big };
+
+Utf16 utf16Of(std::string_view text)
+{
+    if (text.size() >= 2 && text[0] == '\xFF' && text[1] == '\xFE')
+        return Utf16::Little;
+    if (text.size() >= 2 && text[0] == '\xFE' && text[1] == '\xFF')
+        return Utf16::Big;
+    return Utf16::None;
+}
+
+void appendUtf8(std::string &out, std::uint32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// The UTF-16 units after the byte-order mark as UTF-8; an odd last byte is
+// no unit and is left out.
+std::string fromUtf16(std::string_view text, Utf16 order)
+{
+    const auto unit = [&](size_t i) {
+        const auto a = std::uint8_t(text[i]), b = std::uint8_t(text[i + 1]);
+        return order == Utf16::Little ? std::uint32_t(a | b << 8) : std::uint32_t(b | a << 8);
+    };
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 2; i + 1 < text.size(); i += 2) {
+        std::uint32_t c = unit(i);
+        if (c >= 0xD800 && c < 0xDC00 && i + 3 < text.size()) {
+            const std::uint32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        appendUtf8(out, c);
+    }
+    return out;
+}
+
+// UTF-8 back to UTF-16 with the byte-order mark; a byte that starts no
+// sequence becomes U+FFFD.
+std::string toUtf16(std::string_view utf8, Utf16 order)
+{
+    std::string out;
+    out.reserve(utf8.size() * 2 + 2);
+    const auto put = [&](std::uint32_t u) {
+        const char lo = char(u & 0xFF), hi = char(u >> 8);
+        out += order == Utf16::Little ? lo : hi;
+        out += order == Utf16::Little ? hi : lo;
+    };
+    put(0xFEFF);
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = std::uint8_t(utf8[i]);
+        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        std::uint32_t c = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
+        bool valid = length != 0 && i + length <= utf8.size();
+        for (size_t k = 1; valid && k < length; ++k) {
+            const auto next = std::uint8_t(utf8[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if (!valid || c > 0x10FFFF) {
+            put(0xFFFD);
+            ++i;
+            continue;
+        }
+        i += length;
+        if (c >= 0x10000) {
+            put(0xD800 + ((c - 0x10000) >> 10));
+            put(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            put(c);
+        }
+    }
+    return out;
+}
+
+// --- Reading and writing a text already in bytes -----------------------------
+
+std::optional<std::string> findIn(std::string_view text, size_t start, std::string_view section,
+                                  std::string_view key)
+{
+    Scanner scanner(text, start);
+    Line line;
+    bool inSection = false;
+    while (scanner.next(line)) {
+        const Parsed p = parse(text.substr(line.begin, line.end - line.begin));
+        if (p.kind == Parsed::Header) {
+            if (inSection) // the first section of the name is over
+                return std::nullopt;
+            inSection = sameName(p.name, section);
+        } else if (inSection && p.kind == Parsed::Entry && sameName(p.name, key)) {
+            if (!p.value)
+                return std::nullopt;
+            return std::string(unquote(*p.value));
+        }
+    }
+    return std::nullopt;
+}
+
+std::string withIn(std::string_view text, size_t start, std::string_view section, std::string_view key,
+                   std::string_view value)
+{
+    const std::string_view nl = lineEndOf(text.substr(start));
+    Scanner scanner(text, start);
+    Line line;
+    bool inSection = false;
+    bool seenSection = false;
+    size_t insertAt = 0;
+    while (scanner.next(line)) {
+        const Parsed p = parse(text.substr(line.begin, line.end - line.begin));
+        if (p.kind == Parsed::Header) {
+            if (inSection)
+                break;
+            inSection = sameName(p.name, section);
+            if (inSection) {
+                seenSection = true;
+                insertAt = line.next;
+            }
+        } else if (inSection && p.kind == Parsed::Entry) {
+            if (sameName(p.name, key)) {
+                std::string out;
+                out.reserve(text.size() + value.size());
+                out.append(text.substr(0, line.begin));
+                out.append(p.name).append("=").append(value);
+                out.append(text.substr(line.end));
+                return out;
+            }
+            insertAt = line.next;
+        }
+    }
+
+    const std::string entryLine = std::string(key) + "=" + std::string(value) + std::string(nl);
+    std::string out;
+    if (seenSection) {
+        out.append(text.substr(0, insertAt));
+        if (insertAt > start && !isLineEnd(text[insertAt - 1]))
+            out.append(nl);
+        out.append(entryLine);
+        out.append(text.substr(insertAt));
+        return out;
+    }
+    out.assign(text);
+    const std::string_view body = text.substr(start);
+    if (!body.empty() && !isLineEnd(body.back()))
+        out.append(nl);
+    // A blank line keeps the new section apart from the one before it.
+    if (!trim(body).empty() && !lastLineIsBlank(std::string_view(out).substr(start)))
+        out.append(nl);
+    out.append("[").append(section).append("]").append(nl);
+    out.append(entryLine);
+    return out;
+}
+
+size_t bodyStart(std::string_view text) { return text.substr(0, Utf8Bom.size()) == Utf8Bom ? Utf8Bom.size() : 0; }
+
+// --- Files -------------------------------------------------------------------
 
 [[noreturn]] void cannotWrite(const std::filesystem::path &file)
 {
     throw std::runtime_error("Unable to write to " + file.string());
 }
 
-// The file's bytes; nothing when it exists but cannot be read, or is not a
-// plain file, so that a write never replaces a file whose other entries it
-// could not see. Opened non-blocking: a named pipe must not hang us.
-std::optional<std::string> readExisting(const std::filesystem::path &file)
+struct Existing
 {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
-    std::optional<std::string> text;
+    enum State { Missing, Read, Refused } state = Refused;
+    std::string text;
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        text.emplace();
+};
+
+// The file's bytes, Missing when there is none, Refused when it exists but
+// is not a plain file, cannot be read or is too large, so that a write never
+// replaces a file whose other entries it could not see. Opened non-blocking:
+// a named pipe must not hang us.
+Existing readExisting(const std::filesystem::path &file)
+{
+    Existing result;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            result.state = Existing::Missing;
+        return result;
+    }
+    if (::fstat(fd, &result.info) == 0 && S_ISREG(result.info.st_mode) &&
+        std::uintmax_t(result.info.st_size) <= MaxFileSize) {
+        result.state = Existing::Read;
+        // Bounded by the limit, not by the size seen a moment ago: the file may grow.
         char buffer[64 * 1024];
         for (;;) {
             const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n > 0) {
-                text->append(buffer, size_t(n));
+            if (n > 0 && result.text.size() + size_t(n) <= MaxFileSize) {
+                result.text.append(buffer, size_t(n));
             } else if (n == 0) {
                 break;
-            } else if (errno != EINTR) {
-                text.reset();
+            } else if (n > 0 || errno != EINTR) {
+                result.state = Existing::Refused;
+                result.text.clear();
                 break;
             }
         }
     }
     ::close(fd);
-    return text;
+    return result;
+}
+
+// The file a chain of symbolic links ends at (the path itself when it is no
+// link), or nothing for a loop.
+std::optional<std::filesystem::path> finalTarget(std::filesystem::path path)
+{
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)))
+            return path;
+        const std::filesystem::path next = std::filesystem::read_symlink(path, error);
+        if (error)
+            return std::nullopt;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return std::nullopt;
+}
+
+// Renaming over a file succeeds even where the file itself is read-only; a
+// user who made it so wants it kept, and the superuser too respects a file
+// that nobody may write.
+bool modeAllowsWriting(const struct stat &info)
+{
+    if (::geteuid() == 0)
+        return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    if (::geteuid() == info.st_uid)
+        return (info.st_mode & S_IWUSR) != 0;
+    bool inGroup = ::getegid() == info.st_gid;
+    if (!inGroup) {
+        gid_t groups[256];
+        const int count = ::getgroups(256, groups);
+        for (int i = 0; i < count && !inGroup; ++i)
+            inGroup = groups[i] == info.st_gid;
+    }
+    return (info.st_mode & (inGroup ? S_IWGRP : S_IWOTH)) != 0;
+}
+
+// Removes what interrupted writes of ours left beside the file: our names
+// only, plain files of ours only, and only when no writer holds them (a
+// writer keeps its temporary file locked until it is renamed).
+void removeLeftovers(const std::filesystem::path &folder, const std::string &name)
+{
+    DIR *dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        if (!isTemporaryName(entry->d_name, name))
+            continue;
+        const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat held {}, named {};
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+            ::unlinkat(dirFd, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 bool writeAll(int fd, std::string_view bytes)
@@ -175,18 +442,9 @@ mode_t newFileMode()
 std::optional<std::string> findValue(std::string_view text, std::string_view section,
                                      std::string_view key)
 {
-    Scanner scanner(text);
-    Line line;
-    bool inSection = false;
-    std::string_view name, k, v;
-    while (scanner.next(line)) {
-        const std::string_view content = scanner.content(line);
-        if (Scanner::sectionName(content, name))
-            inSection = sameName(name, section);
-        else if (inSection && Scanner::entry(content, k, v) && sameName(k, key))
-            return std::string(unquote(v));
-    }
-    return std::nullopt;
+    if (const Utf16 order = utf16Of(text); order != Utf16::None)
+        return findIn(fromUtf16(text, order), 0, section, key);
+    return findIn(text, bodyStart(text), section, key);
 }
 
 std::string withValue(std::string_view text, std::string_view section, std::string_view key,
@@ -197,64 +455,13 @@ std::string withValue(std::string_view text, std::string_view section, std::stri
         section.find_first_of("\r\n]") != std::string_view::npos)
         throw std::invalid_argument("a profile name or value cannot hold a line break");
 
-    const std::string_view nl = lineEndOf(text);
-    Scanner scanner(text);
-    Line line;
-    bool inSection = false;
-    bool seenSection = false;       // the first matching section has begun
-    bool firstSectionOpen = false;  // still inside that first one
-    size_t insertAt = 0;
-    std::string_view name, k, v;
-    while (scanner.next(line)) {
-        const std::string_view content = scanner.content(line);
-        if (Scanner::sectionName(content, name)) {
-            inSection = sameName(name, section);
-            firstSectionOpen = inSection && !seenSection;
-            if (firstSectionOpen) {
-                seenSection = true;
-                insertAt = line.next;
-            }
-        } else if (inSection && Scanner::entry(content, k, v) && sameName(k, key)) {
-            std::string out;
-            out.reserve(text.size() + value.size());
-            out.append(text.substr(0, line.begin));
-            out.append(k).append("=").append(value);
-            // Keep the line's own end (CR LF or LF) untouched.
-            const size_t cr = (line.end > line.begin && text[line.end - 1] == '\r') ? 1 : 0;
-            out.append(text.substr(line.end - cr));
-            return out;
-        } else if (firstSectionOpen && !content.empty()) {
-            insertAt = line.next;
-        }
-    }
-
-    std::string entryLine = std::string(key) + "=" + std::string(value) + std::string(nl);
-    std::string out;
-    if (seenSection) {
-        out.append(text.substr(0, insertAt));
-        if (insertAt > 0 && text[insertAt - 1] != '\n')
-            out.append(nl);
-        out.append(entryLine);
-        out.append(text.substr(insertAt));
+    if (const Utf16 order = utf16Of(text); order != Utf16::None) {
+        std::string out = toUtf16(withIn(fromUtf16(text, order), 0, section, key, value), order);
+        if (text.size() % 2 != 0) // an odd last byte stays where it was
+            out += text.back();
         return out;
     }
-    out.assign(text);
-    const size_t bodyStart = text.substr(0, Bom.size()) == Bom ? Bom.size() : 0;
-    if (out.size() > bodyStart && out.back() != '\n')
-        out.append(nl);
-    // A blank line keeps the new section apart from the one before it.
-    const std::string_view body = std::string_view(out).substr(bodyStart);
-    if (!trim(body).empty()) {
-        const std::string_view beforeLast = body.substr(0, body.size() - 1);
-        const size_t lastStart = beforeLast.rfind('\n');
-        const std::string_view lastLine =
-            lastStart == std::string_view::npos ? beforeLast : beforeLast.substr(lastStart + 1);
-        if (!trim(lastLine).empty())
-            out.append(nl);
-    }
-    out.append("[").append(section).append("]").append(nl);
-    out.append(entryLine);
-    return out;
+    return withIn(text, bodyStart(text), section, key, value);
 }
 
 std::optional<std::int32_t> parseInt(std::string_view text)
@@ -302,7 +509,8 @@ std::optional<std::int32_t> parseInt(std::string_view text)
 
 std::string readFileText(const std::filesystem::path &file)
 {
-    return readExisting(file).value_or(std::string());
+    Existing existing = readExisting(file);
+    return existing.state == Existing::Read ? std::move(existing.text) : std::string();
 }
 
 std::optional<std::int32_t> readIntValue(const std::filesystem::path &file,
@@ -324,34 +532,52 @@ void writeString(const std::filesystem::path &file, std::string_view section,
                  std::string_view key, std::string_view value)
 {
     std::error_code ec;
-    std::filesystem::path target = std::filesystem::absolute(file, ec);
+    std::filesystem::path shown = std::filesystem::absolute(file, ec);
     if (ec)
-        target = file;
+        shown = file;
+    // Through a link to the file it points at; the link stays.
+    const std::optional<std::filesystem::path> target = finalTarget(shown);
+    if (!target)
+        cannotWrite(shown);
 
-    const std::optional<std::string> old = readExisting(target);
-    if (!old)
-        cannotWrite(target);
-    // Renaming over the file would succeed even where the file itself is
-    // read-only; a user who made it so wants these settings kept.
-    if (::access(target.c_str(), W_OK) != 0 && errno != ENOENT)
-        cannotWrite(target);
-    const std::string text = withValue(*old, section, key, value);
+    const Existing old = readExisting(*target);
+    if (old.state == Existing::Refused)
+        cannotWrite(shown);
+    if (old.state == Existing::Read &&
+        (!modeAllowsWriting(old.info) ||
+         (::geteuid() != 0 && ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)))
+        cannotWrite(shown);
+    const std::string text = withValue(old.text, section, key, value);
 
-    std::string tempName = ".";
-    tempName.append(target.filename().string()).append(".XXXXXX");
-    std::string temp = (target.parent_path() / tempName).string();
-    const int fd = ::mkstemp(temp.data());
+    const std::string name = target->filename().string();
+    removeLeftovers(target->parent_path(), name);
+    std::string temp = (target->parent_path() / ("." + name + std::string(TemporaryInfix) + "XXXXXX")).string();
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
-        cannotWrite(target);
+        cannotWrite(shown);
+    // Held until the rename: a lock nobody holds marks a leftover.
+    const bool locked = ::flock(fd, LOCK_EX) == 0;
 
-    struct stat oldStat {};
-    const mode_t mode = ::stat(target.c_str(), &oldStat) == 0 ? (oldStat.st_mode & 07777) : newFileMode();
-    const bool written = writeAll(fd, text) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temp.c_str(), target.c_str()) != 0) {
+    const mode_t mode = old.state == Existing::Read ? (old.info.st_mode & 07777) : newFileMode();
+    const bool written = locked && writeAll(fd, text) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    const bool renamed = written && ::rename(temp.c_str(), target->c_str()) == 0;
+    if (!renamed)
         ::unlink(temp.c_str());
-        cannotWrite(target);
-    }
+    if (::close(fd) != 0 || !renamed)
+        cannotWrite(shown);
+}
+
+bool isTemporaryName(std::string_view name, std::string_view settingsName)
+{
+    constexpr size_t RandomPart = 6;
+    if (name.size() != 1 + settingsName.size() + TemporaryInfix.size() + RandomPart || name[0] != '.' ||
+        name.substr(1, settingsName.size()) != settingsName ||
+        name.substr(1 + settingsName.size(), TemporaryInfix.size()) != TemporaryInfix)
+        return false;
+    for (const char c : name.substr(name.size() - RandomPart))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return false;
+    return true;
 }
 
 std::filesystem::path settingsPathFor(const std::filesystem::path &executable)
@@ -359,6 +585,13 @@ std::filesystem::path settingsPathFor(const std::filesystem::path &executable)
     std::filesystem::path ini = executable;
     ini.replace_extension(".ini");
     return ini;
+}
+
+std::filesystem::path runningExecutable()
+{
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : exe;
 }
 
 } // namespace ovel::profile

@@ -6,23 +6,42 @@
 #include <string>
 #include <string_view>
 
-// A small INI ("profile") file reader and writer with the habits of the
-// Windows profile API: section and key names match regardless of ASCII case,
-// values lose surrounding blanks and one pair of matching quotes, the first of
-// duplicate keys wins, and writing one key leaves every other line of the file
-// exactly as it was. Texts are bytes (UTF-8 in practice); no Qt.
+// A small INI ("profile") file reader and writer that answers as the Windows
+// profile API (GetPrivateProfileString / WritePrivateProfileString) does:
+// - A line ends at LF, at CR LF or at a CR alone. Blanks are space, tab, LF,
+//   vertical tab, form feed, CR and Ctrl-Z; lines and names lose them at
+//   both ends.
+// - "[name]" starts a section: the name runs to the line's last "]". A line
+//   starting with "[" that has no "]" is no header but an ordinary line.
+// - "key=value" is an entry, split at the first "="; a line without "=" is
+//   the key with no value, which reads as missing and hides later lines of
+//   the same key. Names match regardless of ASCII case; a name or a value
+//   ends at a NUL byte; a value loses one pair of matching quotes.
+// - Only the first section of a name counts, for reading and for writing,
+//   and in it only the first line of a key.
+// - A file starting with FF FE (FE FF) is UTF-16 little (big) endian and is
+//   written back so; otherwise texts are bytes (UTF-8 in practice), with an
+//   optional UTF-8 byte-order mark.
+// Writing one key leaves every other line of the file exactly as it was.
+// No Qt.
 namespace ovel::profile {
 
+// Settings files are small; a larger one is neither read nor replaced.
+inline constexpr std::uintmax_t MaxFileSize = 4 * 1024 * 1024;
+
 // The value of key in section within the text of an INI file, or nothing when
-// the section or key is missing. A UTF-8 byte-order mark and CR LF or LF line
-// ends are all accepted.
+// the section or key is missing or the key has no "=". Names and the value
+// are UTF-8 whatever the text's own encoding.
 std::optional<std::string> findValue(std::string_view text, std::string_view section,
                                      std::string_view key);
 
-// The text with key set to value in section. The first matching key line is
-// rewritten (keeping the key's spelling); a missing key is added after the
-// last entry of the first matching section, a missing section at the end.
-// New lines use the line end the text already uses, CR LF in an empty text.
+// The text with key set to value in section. The first matching key line of
+// the first matching section is rewritten (keeping the key's spelling); a
+// missing key is added after the last entry of that section, a missing
+// section at the end. New lines use the line end the text already uses, CR LF
+// in a text without one; a UTF-16 text stays UTF-16. Throws
+// std::invalid_argument when a name or the value holds a line break (or the
+// section a "]"), which would change other entries.
 std::string withValue(std::string_view text, std::string_view section, std::string_view key,
                       std::string_view value);
 
@@ -31,7 +50,8 @@ std::string withValue(std::string_view text, std::string_view section, std::stri
 // nothing after them. Anything else, or a value out of range, gives nothing.
 std::optional<std::int32_t> parseInt(std::string_view text);
 
-// The whole file, or an empty text when it is missing or cannot be read.
+// The whole file, or an empty text when it is missing, cannot be read, is not
+// a plain file (a link is followed) or is larger than MaxFileSize.
 std::string readFileText(const std::filesystem::path &file);
 
 // The value of section/key read as parseInt does, or nothing when the file,
@@ -44,15 +64,27 @@ std::int32_t readInt(const std::filesystem::path &file, std::string_view section
                      std::string_view key, std::int32_t fallback);
 
 // Sets one key and replaces the file in one step: the new text goes to a
-// temporary file in the same folder that is then renamed over the old one,
-// so a failure leaves the old file whole. A file the user may not write is
-// left alone too. A failure throws
-// std::runtime_error("Unable to write to <absolute path>").
+// temporary file beside the file (beside the final target when the file is
+// a symbolic link, which stays a link) that is then renamed over it with the
+// old permission bits, so a failure leaves the old file whole. Temporary
+// files that earlier interrupted writes of this function left beside it are
+// removed first. The file is left alone, and the call fails, when it is not
+// a plain file, cannot be read, is larger than MaxFileSize, or its permission
+// bits forbid writing (for the superuser too: no write bit at all).
+// A failure throws std::runtime_error("Unable to write to <absolute path>").
 void writeString(const std::filesystem::path &file, std::string_view section,
                  std::string_view key, std::string_view value);
 
+// Whether name is one of the temporary files writeString makes for a
+// settings file called settingsName.
+bool isTemporaryName(std::string_view name, std::string_view settingsName);
+
 // The settings file of an executable: its path with the extension replaced
-// by ".ini" (or ".ini" appended when it has none).
+// by ".ini" (or ".ini" appended when it has none). Bytes in, bytes out.
 std::filesystem::path settingsPathFor(const std::filesystem::path &executable);
+
+// The running program's own executable, as the kernel names it
+// (/proc/self/exe), bytes untouched; empty when that cannot be read.
+std::filesystem::path runningExecutable();
 
 } // namespace ovel::profile

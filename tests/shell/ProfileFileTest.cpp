@@ -4,7 +4,9 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,12 +16,25 @@
 #include <fstream>
 #include <future>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace fs = std::filesystem;
 using namespace ovel::profile;
 
 namespace {
+
+// The text as UTF-16 with its byte-order mark, as Windows editors save it.
+std::string utf16(std::u16string_view text, bool bigEndian)
+{
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char lo = char(unit & 0xFF), hi = char(unit >> 8);
+        bytes += bigEndian ? hi : lo;
+        bytes += bigEndian ? lo : hi;
+    }
+    return bytes;
+}
 
 struct IntCase
 {
@@ -91,13 +106,36 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"single quotes", "[Main]\nB='z'\n", "Main", "B", "z"},
         FindCase{"unmatched quotes", "[Main]\nC=\"w'\n", "Main", "C", "\"w'"},
         FindCase{"first duplicate wins", "[Main]\nSlim=1\nSlim=0\n", "Main", "Slim", "1"},
-        FindCase{"duplicate section", "[Main]\nA=1\n[Main]\nTop=9\n", "Main", "Top", "9"},
+        // Only the first section of a name counts, whatever the case of its header.
+        FindCase{"duplicate section", "[Main]\nA=1\n[Main]\nTop=9\n", "Main", "Top", std::nullopt},
+        FindCase{"duplicate section between others",
+                 "[Main]\nSlim=1\n[Other]\n[Main]\nLeft=50\nTop=60\n", "Main", "Left", std::nullopt},
+        FindCase{"duplicate section in other case", "[main]\nSlim=1\n[MAIN]\nLeft=50\n", "Main", "Left",
+                 std::nullopt},
+        FindCase{"first of duplicate sections", "[MAIN]\nTop=1\n[main]\nTop=2\n", "Main", "Top", "1"},
         FindCase{"other section", "[Other]\nSlim=1\n[Main]\nLeft=1\n", "Main", "Slim", std::nullopt},
         FindCase{"comment", "[Main]\n;Slim=1\n", "Main", "Slim", std::nullopt},
         FindCase{"no equals", "[Main]\nSlim\n", "Main", "Slim", std::nullopt},
+        // A key without "=" is there with no value and hides a later line of it.
+        FindCase{"no equals hides a later line", "[Main]\nLeft\nLeft=5\n", "Main", "Left", std::nullopt},
         FindCase{"empty value", "[Main]\nSlim=\n", "Main", "Slim", ""},
         FindCase{"no section", "Slim=1\n", "Main", "Slim", std::nullopt},
-        FindCase{"unclosed header", "[Main\nSlim=1", "Main", "Slim", "1"},
+        // A header needs its "]"; without one the line is an ordinary line.
+        FindCase{"unclosed header", "[Main\nSlim=1", "Main", "Slim", std::nullopt},
+        FindCase{"unclosed header inside a section", "[Main]\n[Other\nSlim=1\n", "Main", "Slim", "1"},
+        FindCase{"header runs to the last bracket", "[Main]]\nSlim=1\n", "Main", "Slim", std::nullopt},
+        FindCase{"text after the header", "[Main] ; note\nSlim=1\n", "Main", "Slim", "1"},
+        // CR alone ends a line, as LF and CR LF do.
+        FindCase{"cr alone", "[Main]\rSlim=1\rLeft=200\rTop=200", "Main", "Top", "200"},
+        FindCase{"lf cr", "[Main]\n\rTop=3\n\r", "Main", "Top", "3"},
+        // Vertical tab, form feed and Ctrl-Z are blanks; a value ends at a NUL.
+        FindCase{"more blanks", "\v[Main]\f\n\x1aTop\v=\f7\x1a\n", "Main", "Top", "7"},
+        FindCase{"nul ends the value", std::string("[Main]\nTop=12\0 34\n", 18), "Main", "Top", "12"},
+        FindCase{"nul ends the name", std::string("[Main]\nTop\0x=5\n", 15), "Main", "Top", "5"},
+        FindCase{"utf-16 little endian", utf16(u"[Main]\r\nTop=42\r\n", false), "Main", "Top", "42"},
+        FindCase{"utf-16 big endian", utf16(u"[Main]\rTop=43", true), "Main", "Top", "43"},
+        FindCase{"utf-16 value in utf-8", utf16(u"[Main]\nName=caf\u00e9 \U0001F600\n", false), "Main", "Name",
+                 "caf\xC3\xA9 \xF0\x9F\x98\x80"},
         FindCase{"binary", std::string("\0\xff\n[Main]\0\nSlim=\x01\n", 18), "Main", "Slim", "\x01"}));
 
 TEST(WithValue, RewritesOnlyTheKeyLine)
@@ -122,6 +160,56 @@ TEST(WithValue, AddsAMissingSectionAtTheEnd)
     EXPECT_EQ(withValue("[Other]\r\nA=1\r\n\r\n", "Main", "Slim", "0"),
               "[Other]\r\nA=1\r\n\r\n[Main]\r\nSlim=0\r\n");
 }
+
+struct WithCase
+{
+    const char *name;
+    std::string text;
+    const char *key;
+    const char *value;
+    std::string written;
+};
+
+void PrintTo(const WithCase &c, std::ostream *os) { *os << c.name; }
+
+class WithValueTest : public testing::TestWithParam<WithCase>
+{
+};
+
+// Section "Main" set as the profile API would set it, every other line kept.
+TEST_P(WithValueTest, WritesLikeTheProfileApi)
+{
+    const WithCase &c = GetParam();
+    EXPECT_EQ(withValue(c.text, "Main", c.key, c.value), c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WithValueTest,
+    testing::Values(
+        WithCase{"first of duplicate sections",
+                 "[Main]\nSlim=1\n[Other]\n[Main]\nLeft=50\nTop=60\n", "Left", "7",
+                 "[Main]\nSlim=1\nLeft=7\n[Other]\n[Main]\nLeft=50\nTop=60\n"},
+        WithCase{"duplicate section in other case", "[main]\nSlim=1\n\n[MAIN]\nTop=60\n", "Top", "8",
+                 "[main]\nSlim=1\nTop=8\n\n[MAIN]\nTop=60\n"},
+        WithCase{"key without equals", "[Main]\nLeft\nTop=2\nLeft=9\n", "Left", "7",
+                 "[Main]\nLeft=7\nTop=2\nLeft=9\n"},
+        WithCase{"cr alone, key there", "[Main]\rLeft=200\rTop=200", "Top", "5", "[Main]\rLeft=200\rTop=5"},
+        WithCase{"cr alone, key added", "[Main]\rLeft=200\r\r[Other]\r", "Slim", "1",
+                 "[Main]\rLeft=200\rSlim=1\r\r[Other]\r"},
+        WithCase{"cr alone, section added", "[Other]\rA=1", "Slim", "1", "[Other]\rA=1\r\r[Main]\rSlim=1\r"},
+        WithCase{"unclosed header is no section", "[Main\nSlim=0\n", "Slim", "1",
+                 "[Main\nSlim=0\n\n[Main]\nSlim=1\n"},
+        WithCase{"more blanks", "[Main]\n\v Top\f=\x1a" "1 \v\nLeft=3\n", "Top", "2", "[Main]\nTop=2\nLeft=3\n"},
+        WithCase{"utf-16 key there", utf16(u"[Main]\r\nTop=1\r\n[Other]\r\nTop=\u00e9\r\n", false), "Top", "42",
+                 utf16(u"[Main]\r\nTop=42\r\n[Other]\r\nTop=\u00e9\r\n", false)},
+        WithCase{"utf-16 key added", utf16(u"[Main]\nSlim=0\n", true), "Left", "-3",
+                 utf16(u"[Main]\nSlim=0\nLeft=-3\n", true)},
+        WithCase{"utf-16 section added", utf16(u"[\u00c4]\r\nA=\U0001F600\r\n", false), "Slim", "1",
+                 utf16(u"[\u00c4]\r\nA=\U0001F600\r\n\r\n[Main]\r\nSlim=1\r\n", false)},
+        WithCase{"utf-16 without text", utf16(u"", false), "Slim", "0", utf16(u"[Main]\r\nSlim=0\r\n", false)},
+        // Unpaired surrogates and an odd last byte are kept as they were.
+        WithCase{"utf-16 odd units kept", utf16(u"[X]\nA=\xD800\xDC00\xDFFF\xD801\n[Main]\nTop=1", false) + "!",
+                 "Top", "2", utf16(u"[X]\nA=\xD800\xDC00\xDFFF\xD801\n[Main]\nTop=2", false) + "!"}));
 
 TEST(WithValue, RefusesLineBreaks)
 {
@@ -228,7 +316,7 @@ TEST_F(ProfileFileTest, KeepsTheFilesPermissions)
 
 TEST_F(ProfileFileTest, HugeGarbageFileIsReadAndKept)
 {
-    std::string garbage(8 << 20, '\0');
+    std::string garbage(MaxFileSize / 2, '\0');
     for (size_t i = 0; i < garbage.size(); ++i)
         garbage[i] = char((i * 2654435761u) >> 13);
     writeBytes(file, garbage);
@@ -293,6 +381,154 @@ TEST_F(ProfileFileTest, ReadOnlyFileInAWritableFolderIsNotReplaced)
     EXPECT_EQ(readFileText(file), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
+
+// The error a refused write must raise, or a note that it raised none.
+std::string refusal(const fs::path &file)
+{
+    try {
+        writeString(file, "Main", "Slim", "1");
+    } catch (const std::runtime_error &e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+std::set<std::string> namesIn(const fs::path &folder)
+{
+    std::set<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// The link stays a link and its target takes the new text, keeping its
+// permission bits; nothing is left beside either.
+TEST_F(ProfileFileTest, WritesThroughASymbolicLink)
+{
+    const fs::path real = dir / "real" / "settings.ini";
+    fs::create_directory(real.parent_path());
+    writeBytes(real, "[Main]\nSlim=0\n");
+    const auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(real, mode);
+    fs::create_symlink("real/settings.ini", file);
+
+    writeString(file, "Main", "Slim", "1");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file)));
+    EXPECT_EQ(fs::read_symlink(file), fs::path("real/settings.ini"));
+    EXPECT_EQ(readFileText(real), "[Main]\nSlim=1\n");
+    EXPECT_EQ(fs::status(real).permissions(), mode);
+    EXPECT_EQ(namesIn(dir), (std::set<std::string>{"PelmarOvel.ini", "real"}));
+    EXPECT_EQ(namesIn(real.parent_path()), std::set<std::string>{"settings.ini"});
+
+    // A link whose target does not exist yet creates the target.
+    const fs::path other = dir / "other.ini";
+    fs::create_symlink(dir / "real" / "new.ini", other);
+    writeString(other, "Main", "Top", "5");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(other)));
+    EXPECT_EQ(readFileText(dir / "real" / "new.ini"), "[Main]\r\nTop=5\r\n");
+}
+
+// Permission bits that forbid writing are kept by every user, the superuser
+// included.
+TEST_F(ProfileFileTest, FileWithoutWriteBitsIsLeftAloneForEveryUser)
+{
+    const std::string old = "[Main]\nSlim=0\n";
+    writeBytes(file, old);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(refusal(file), "Unable to write to " + file.string());
+    EXPECT_EQ(readFileText(file), old);
+    EXPECT_EQ(namesIn(dir), std::set<std::string>{"PelmarOvel.ini"});
+}
+
+TEST_F(ProfileFileTest, OversizedFileIsNeitherReadNorReplaced)
+{
+    const std::string start = "[Main]\r\nSlim=1\r\n";
+    writeBytes(file, start);
+    fs::resize_file(file, MaxFileSize + 1); // sparse: the rest are NUL bytes
+    EXPECT_EQ(readInt(file, "Main", "Slim", 0), 0);
+    EXPECT_EQ(refusal(file), "Unable to write to " + file.string());
+    EXPECT_EQ(fs::file_size(file), MaxFileSize + 1);
+    EXPECT_EQ(readFileText(file), "");
+    EXPECT_EQ(namesIn(dir), std::set<std::string>{"PelmarOvel.ini"});
+
+    fs::resize_file(file, MaxFileSize);
+    EXPECT_EQ(readFileText(file).substr(0, start.size()), start);
+    EXPECT_EQ(readInt(file, "Main", "Slim", 0), 1);
+}
+
+// A writer killed half-way leaves its temporary file; the next save removes
+// it, and only it: not another program's file of a similar name, not a link,
+// not one that a live writer still holds.
+TEST_F(ProfileFileTest, InterruptedWriteIsCleanedUpByTheNextSave)
+{
+    writeBytes(file, "[Main]\nSlim=0\n");
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        // Growing any file past 8 bytes now kills the writer with SIGXFSZ.
+        const rlimit noCore{0, 0}, tiny{8, 8};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::setrlimit(RLIMIT_FSIZE, &tiny);
+        try {
+            writeString(file, "Main", "Slim", "1");
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "status " << status;
+    std::set<std::string> names = namesIn(dir);
+    ASSERT_EQ(names.size(), 2u);
+    const std::string leftover = *names.begin() == "PelmarOvel.ini" ? *names.rbegin() : *names.begin();
+    EXPECT_TRUE(isTemporaryName(leftover, "PelmarOvel.ini")) << leftover;
+    EXPECT_EQ(readInt(file, "Main", "Slim", 7), 0);
+
+    const std::string busy = ".PelmarOvel.ini.saving-Busy01";
+    writeBytes(dir / busy, "half");
+    const int held = ::open((dir / busy).c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    writeBytes(dir / ".PelmarOvel.ini.backup", "someone else's");
+    writeBytes(dir / ".PelmarOvel.ini.saving-Long012", "not our name");
+    writeBytes(dir / "target", "a link's target");
+    fs::create_symlink("target", dir / ".PelmarOvel.ini.saving-Link01");
+
+    writeString(file, "Main", "Slim", "1");
+    ::close(held);
+    EXPECT_EQ(namesIn(dir), (std::set<std::string>{"PelmarOvel.ini", busy, ".PelmarOvel.ini.backup",
+                                                   ".PelmarOvel.ini.saving-Long012", "target",
+                                                   ".PelmarOvel.ini.saving-Link01"}));
+    EXPECT_EQ(readInt(file, "Main", "Slim", 7), 1);
+    EXPECT_EQ(readFileText(dir / "target"), "a link's target");
+}
+
+struct TemporaryNameCase
+{
+    const char *name;
+    bool ours;
+};
+
+void PrintTo(const TemporaryNameCase &c, std::ostream *os) { *os << '"' << c.name << '"'; }
+
+class TemporaryName : public testing::TestWithParam<TemporaryNameCase>
+{
+};
+
+TEST_P(TemporaryName, OnlyOursAreRecognised)
+{
+    EXPECT_EQ(isTemporaryName(GetParam().name, "PelmarOvel.ini"), GetParam().ours);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, TemporaryName,
+    testing::Values(TemporaryNameCase{".PelmarOvel.ini.saving-a1B2c3", true},
+                    TemporaryNameCase{"PelmarOvel.ini", false}, TemporaryNameCase{".PelmarOvel.ini.backup", false},
+                    TemporaryNameCase{".PelmarOvel.ini.saving-a1B2c", false},
+                    TemporaryNameCase{".PelmarOvel.ini.saving-a1B2c3d", false},
+                    TemporaryNameCase{".PelmarOvel.ini.saving-a1/2c3", false},
+                    TemporaryNameCase{".Other.ini.saving-a1B2c3", false},
+                    TemporaryNameCase{"xPelmarOvel.ini.saving-a1B2c3", false}));
 
 // Something other than a plain file under the settings file's name reads as
 // no settings and is never replaced; above all it must not keep the program
