@@ -11,6 +11,8 @@ void prepareApplication()
     registerWindowsFonts();
 }
 
+TOvelProgram::TOvelProgram() : frmOvel(&frmMain) {}
+
 TOvelProgram::TOvelProgram(const QString &executablePath)
     : frmMain(executablePath), frmOvel(&frmMain)
 {

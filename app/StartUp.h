@@ -19,6 +19,9 @@ void prepareApplication();
 // been closed.
 struct TOvelProgram
 {
+    // The settings live beside the running executable, or beside
+    // executablePath where one is given.
+    TOvelProgram();
     explicit TOvelProgram(const QString &executablePath);
 
     // Shows the host and gives the value field the keyboard focus.

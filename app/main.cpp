@@ -19,7 +19,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     prepareApplication();
 
-    TOvelProgram program(QCoreApplication::applicationFilePath());
+    TOvelProgram program;
     program.show();
     return app.exec();
 }

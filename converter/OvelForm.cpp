@@ -23,6 +23,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <filesystem>
 #include <utility>
 
 namespace {
@@ -169,7 +170,8 @@ void TfrmOvel::ConfigureAbout()
 
     // No settings file yet: this is the first start, so introduce ourselves.
     // Start-up waits here until the dialog is closed.
-    if (!QFileInfo::exists(m_host->SettingsFile()))
+    std::error_code error;
+    if (!std::filesystem::exists(m_host->settingsPath(), error))
         m_host->actAboutExecute();
 }
 
@@ -271,8 +273,8 @@ void TfrmOvel::pnlMainResize()
 void TfrmOvel::OonAfterFileDrop(QObject *)
 {
     std::vector<std::string> paths;
-    for (const QString &path : m_host->DroppedFiles())
-        paths.push_back(QFile::encodeName(path).toStdString());
+    for (const std::filesystem::path &path : m_host->DroppedPaths())
+        paths.push_back(path.string());
     const std::int64_t total = ovel::engine::fileSizeTotal(paths);
 
     nseValue->setText(QString::number(total));

@@ -20,27 +20,40 @@ namespace {
 
 constexpr char SettingsSection[] = "Main";
 
-std::filesystem::path localPath(const QString &path)
-{
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
 // Local files among the dragged URLs; the host takes nothing else.
-QStringList localFiles(const QMimeData *data)
+QList<QUrl> localFiles(const QMimeData *data)
 {
-    QStringList files;
+    QList<QUrl> files;
     if (!data || !data->hasUrls())
         return files;
     for (const QUrl &url : data->urls())
         if (url.isLocalFile())
-            files << url.toLocalFile();
+            files << url;
     return files;
+}
+
+// The path of a local file URL as the bytes it carries. QUrl keeps
+// percent-encoded bytes that are not UTF-8 as they came, where
+// toLocalFile() would replace them.
+std::filesystem::path localPathOf(const QUrl &url)
+{
+    QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (!url.host().isEmpty())
+        bytes.prepend("//" + url.host(QUrl::FullyEncoded).toLatin1());
+    return std::filesystem::path(bytes.toStdString());
 }
 
 } // namespace
 
+TfrmMain::TfrmMain() : TfrmMain(ovel::profile::runningExecutable()) {}
+
 TfrmMain::TfrmMain(const QString &executablePath)
-    : QWidget(nullptr), m_executablePath(executablePath)
+    : TfrmMain(std::filesystem::path(QFile::encodeName(executablePath).toStdString()))
+{
+}
+
+TfrmMain::TfrmMain(std::filesystem::path executable)
+    : QWidget(nullptr), m_executablePath(std::move(executable))
 {
     setObjectName(QStringLiteral("frmMain"));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
@@ -199,6 +212,7 @@ void TfrmMain::InitShell()
     actAbout->setIcon(qvVCForm->ImageList[TqvVCForm::AboutGlyph]);
 
     m_droppedFiles.clear();
+    m_droppedPaths.clear();
     setAllowFileDrop(false);
     m_onAfterFileDrop = nullptr;
 
@@ -317,7 +331,7 @@ void TfrmMain::setToolPanel(QWidget *panel)
 
 std::filesystem::path TfrmMain::settingsPath() const
 {
-    return ovel::profile::settingsPathFor(localPath(m_executablePath));
+    return ovel::profile::settingsPathFor(m_executablePath);
 }
 
 QString TfrmMain::SettingsFile() const
@@ -551,7 +565,12 @@ void TfrmMain::dropEvent(QDropEvent *event)
     }
     event->acceptProposedAction();
     ovel::guarded([&] {
-        m_droppedFiles = localFiles(event->mimeData());
+        m_droppedFiles.clear();
+        m_droppedPaths.clear();
+        for (const QUrl &url : localFiles(event->mimeData())) {
+            m_droppedFiles << url.toLocalFile();
+            m_droppedPaths.push_back(localPathOf(url));
+        }
         raise();
         activateWindow();
         if (m_onAfterFileDrop)

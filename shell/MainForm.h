@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <vector>
 
 // The host window a tool fills with its own panel: menu bar, title band,
 // the tool's area, status bar; slim and stay-on-top modes, drag-to-move,
@@ -43,9 +44,12 @@ class TfrmMain : public QWidget
 public:
     static constexpr int StatusBarHeight = 19;
 
-    // executablePath decides where the settings file lives; the program
-    // passes its own path, tests a path in a folder of their own.
-    explicit TfrmMain(const QString &executablePath = QCoreApplication::applicationFilePath());
+    // The executable's path decides where the settings file lives: the
+    // program's own (as the kernel names it, bytes untouched) by default,
+    // tests give a path in a folder of their own.
+    TfrmMain();
+    explicit TfrmMain(std::filesystem::path executable);
+    explicit TfrmMain(const QString &executablePath);
     ~TfrmMain() override;
 
     // Controls, top to bottom.
@@ -98,6 +102,9 @@ public:
 
     // Full local paths of the latest drop, in the order they came.
     const QStringList &DroppedFiles() const { return m_droppedFiles; }
+    // The same paths as the bytes the dropped URLs carry, so that names that
+    // are not UTF-8 still name their files.
+    const std::vector<std::filesystem::path> &DroppedPaths() const { return m_droppedPaths; }
 
     int NonClientHeight() const { return m_nonClientHeight; }
     int MenuBarHeight() const { return m_menuBarHeight; }
@@ -120,8 +127,9 @@ public:
     void setStatusText(const QString &text) { m_statusText->setText(text); }
 
     // The executable's path with the extension ".ini", worked out afresh
-    // on every call.
+    // on every call; as text for showing, as bytes for opening.
     QString SettingsFile() const;
+    std::filesystem::path settingsPath() const;
 
 signals:
     // The frame comes and goes with slim mode; a tool whose layout depends
@@ -148,7 +156,6 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    std::filesystem::path settingsPath() const;
     void InitShell();
     void createActions();
     void createMenus();
@@ -166,7 +173,7 @@ private:
     void imgCloseMouseDown();
     void imgCloseClick();
 
-    QString m_executablePath;
+    std::filesystem::path m_executablePath;
     QWidget *m_toolArea;
     // The panel belongs to the tool, which may free it first.
     QPointer<QWidget> m_toolPanel;
@@ -181,6 +188,7 @@ private:
     int m_nonClientHeight = 0;
     int m_menuBarHeight = 0;
     QStringList m_droppedFiles;
+    std::vector<std::filesystem::path> m_droppedPaths;
     TNotifyEvent m_onAfterFileDrop;
     TNotifyEvent m_onOptionsExecute;
 

@@ -20,6 +20,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -105,6 +107,7 @@ private slots:
     void dropSumsTheFiles();
     void dropThatCannotBeReadChangesNothing_data();
     void dropThatCannotBeReadChangesNothing();
+    void dropSumsFilesWhoseNamesAreNotUtf8();
     void selectorLeftEdgeFollowsSlimMode_data();
     void selectorLeftEdgeFollowsSlimMode();
     void overflowLeavesAnEmptyListing_data();
@@ -144,6 +147,10 @@ private:
         for (const QString &p : paths)
             urls << QUrl::fromLocalFile(p);
         data.setUrls(urls);
+        return drop(data);
+    }
+    bool drop(const QMimeData &data)
+    {
         const QPoint at = form().meResult->mapTo(&host(), form().meResult->rect().center());
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(&host(), &enter);
@@ -613,6 +620,27 @@ void ConverterFormTest::dropThatCannotBeReadChangesNothing()
     QCOMPARE(form().nseValue->text(), QStringLiteral("5"));
     QCOMPARE(form().cbDenomination->currentIndex(), 9);
     QCOMPARE(listingLines(form()), listing);
+}
+
+// Names in Latin-1 reach the drop as percent-encoded bytes; the files they
+// name are summed, as ovel --files sums them.
+void ConverterFormTest::dropSumsFilesWhoseNamesAreNotUtf8()
+{
+    const std::filesystem::path folder = QFile::encodeName(dir->path()).toStdString();
+    const std::filesystem::path names[] = {folder / "caf\xe9.bin", folder / "\xff\xfe.bin"};
+    std::ofstream(names[0], std::ios::binary) << std::string(1000, 'x');
+    std::ofstream(names[1], std::ios::binary) << std::string(24, 'y');
+    const QByteArray base = "file://" + QUrl::toPercentEncoding(dir->path(), "/");
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"), base + "/caf%E9.bin\r\n" + base + "/%FF%FE.bin\r\n");
+
+    startUp();
+    QVERIFY(drop(data));
+    for (const auto &name : names)
+        std::filesystem::remove(name); // QTemporaryDir cannot remove these names
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+    QCOMPARE(form().nseValue->text(), QStringLiteral("1024"));
+    QCOMPARE(form().cbDenomination->currentIndex(), int(TfrmOvel::ByteUnit));
 }
 
 void ConverterFormTest::selectorLeftEdgeFollowsSlimMode_data()

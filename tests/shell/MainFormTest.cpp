@@ -15,7 +15,13 @@
 #include <QtTest>
 #include <QTimer>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -45,6 +51,28 @@ void writeAll(const QString &path, const QByteArray &bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+void writeBytes(const std::filesystem::path &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// QTemporaryDir cannot remove names that are not UTF-8; this can.
+struct RemovedAtEnd
+{
+    std::filesystem::path path;
+    ~RemovedAtEnd()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+    }
+};
+
+std::string readBytes(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 QImage shown(const QLabel *label)
@@ -82,10 +110,12 @@ private slots:
     void dragMoves();
     void dropCollectsFullPaths();
     void dropNeedsAllowFileDrop();
+    void dropKeepsTheBytesOfNamesNotInUtf8();
     void settingsRoundTrip();
     void settingsAreRead_data();
     void settingsAreRead();
     void saveErrorIsShownAndShutdownGoesOn();
+    void settingsBesideAnExecutableInAFolderNotNamedInUtf8();
     void titleBandAndFonts();
 
 private:
@@ -564,6 +594,37 @@ void MainFormTest::dropNeedsAllowFileDrop()
     QVERIFY(!host->acceptDrops());
 }
 
+void MainFormTest::dropKeepsTheBytesOfNamesNotInUtf8()
+{
+    // "café 1%.bin" in Latin-1, as a file manager lists it in a URL.
+    const std::filesystem::path folder = QFile::encodeName(dir->path()).toStdString();
+    const std::filesystem::path file = folder / "caf\xe9 1%.bin";
+    const RemovedAtEnd removed{file};
+    writeBytes(file, "12345");
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"),
+                 "file://" + QUrl::toPercentEncoding(dir->path(), "/") + "/caf%E9%201%25.bin\r\n");
+    QCOMPARE(data.urls().size(), 1);
+
+    makeHost();
+    attachTool(new QWidget);
+    host->setAllowFileDrop(true);
+    int calls = 0;
+    host->setOnAfterFileDrop([&](QObject *) { ++calls; });
+    showHost();
+    const QPoint at = host->ToolPanel()->geometry().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(host.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(host.get(), &dropped);
+
+    QCOMPARE(calls, 1);
+    QCOMPARE(host->DroppedPaths(), std::vector<std::filesystem::path>{file});
+    QCOMPARE(host->DroppedFiles().size(), 1);
+    QVERIFY(std::filesystem::is_regular_file(host->DroppedPaths()[0]));
+}
+
 void MainFormTest::settingsRoundTrip()
 {
     const QString ini = dir->filePath(QStringLiteral("PelmarOvel.ini"));
@@ -651,6 +712,55 @@ void MainFormTest::saveErrorIsShownAndShutdownGoesOn()
     host.reset();
     QCOMPARE(boxes, QStringList{QStringLiteral("Pelmar Ovel|Unable to write to ") + notAFolder +
                                 QStringLiteral("/PelmarOvel.ini.")});
+}
+
+void MainFormTest::settingsBesideAnExecutableInAFolderNotNamedInUtf8()
+{
+    // The second half runs in a copy of this program placed in such a
+    // folder: a host built without a path finds the settings beside it.
+    if (qEnvironmentVariableIsSet("OVEL_RUNNING_AS_COPY")) {
+        TfrmMain own;
+        QVERIFY(own.PrefsSlim());
+        QCOMPARE(own.pos(), QPoint(12, 34));
+        own.move(56, 78);
+        return; // and saves on its way out
+    }
+
+    const std::filesystem::path work = QFile::encodeName(dir->path()).toStdString();
+    const std::filesystem::path folder = work / "caf\xe9";
+    const RemovedAtEnd removed{folder};
+    std::filesystem::create_directory(folder);
+    const std::filesystem::path copy = folder / "PelmarOvel";
+    std::filesystem::copy_file("/proc/self/exe", copy);
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+    writeBytes(folder / "PelmarOvel.ini", "[Main]\r\nSlim=1\r\nLeft=12\r\nTop=34\r\n");
+
+    std::vector<std::string> environment;
+    for (char **entry = environ; *entry; ++entry)
+        environment.emplace_back(*entry);
+    environment.emplace_back("OVEL_RUNNING_AS_COPY=1");
+    std::vector<char *> envp;
+    for (std::string &entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    const pid_t child = ::fork();
+    QVERIFY(child != -1);
+    if (child == 0) {
+        // From the test folder, where a lost path would put its ".ini".
+        if (::chdir(work.c_str()) == 0)
+            ::execle(copy.c_str(), copy.c_str(), "settingsBesideAnExecutableInAFolderNotNamedInUtf8", nullptr,
+                     envp.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(readBytes(folder / "PelmarOvel.ini"), std::string("[Main]\r\nSlim=1\r\nLeft=56\r\nTop=78\r\nStayOnTop=0\r\n"));
+    std::vector<std::filesystem::path> inWork;
+    for (const auto &entry : std::filesystem::directory_iterator(work))
+        inWork.push_back(entry.path());
+    QCOMPARE(inWork, std::vector<std::filesystem::path>{folder});
 }
 
 void MainFormTest::titleBandAndFonts()
