@@ -115,6 +115,8 @@ private slots:
     void settingsAreRead_data();
     void settingsAreRead();
     void saveErrorIsShownAndShutdownGoesOn();
+    void settingsFileThatMustBeKeptIsReported_data();
+    void settingsFileThatMustBeKeptIsReported();
     void settingsBesideAnExecutableInAFolderNotNamedInUtf8();
     void titleBandAndFonts();
 
@@ -672,6 +674,11 @@ void MainFormTest::settingsAreRead_data()
     QTest::newRow("garbage") << QByteArray("\x00\xff\xfe[\n=\n\x01\x02", 9) << false << false << unplaced;
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[Main]\nSlim=1\nLeft=1\nTop=2\n") << true << false
                                      << QPoint(1, 2);
+    QTest::newRow("cr alone ends lines") << QByteArray("[Main]\rSlim=1\rLeft=200\rTop=201\r\r") << true << false
+                                         << QPoint(200, 201);
+    QTest::newRow("first of duplicate sections")
+        << QByteArray("[Main]\nSlim=1\n[Other]\n[MAIN]\nLeft=50\nTop=60\nStayOnTop=1\n") << true << false << unplaced;
+    QTest::newRow("header without bracket") << QByteArray("[Main\nSlim=1\nLeft=3\n") << false << false << unplaced;
 }
 
 void MainFormTest::settingsAreRead()
@@ -712,6 +719,41 @@ void MainFormTest::saveErrorIsShownAndShutdownGoesOn()
     host.reset();
     QCOMPARE(boxes, QStringList{QStringLiteral("Pelmar Ovel|Unable to write to ") + notAFolder +
                                 QStringLiteral("/PelmarOvel.ini.")});
+}
+
+void MainFormTest::settingsFileThatMustBeKeptIsReported_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<qint64>("size"); // grown to this size with NUL bytes, if larger
+    QTest::addColumn<bool>("readOnly");
+
+    QTest::newRow("no write bits") << QByteArray("[Main]\r\nSlim=1\r\n") << qint64(0) << true;
+    QTest::newRow("larger than settings are") << QByteArray("[Main]\r\nSlim=1\r\n") << qint64(64 << 20) << false;
+}
+
+// Such a file is left as it is and the exit says so; an oversized one is not
+// even read, so the defaults apply.
+void MainFormTest::settingsFileThatMustBeKeptIsReported()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(qint64, size);
+    QFETCH(bool, readOnly);
+
+    const QString ini = dir->filePath(QStringLiteral("PelmarOvel.ini"));
+    writeAll(ini, file);
+    if (size > 0)
+        QVERIFY(QFile::resize(ini, size));
+    if (readOnly)
+        QVERIFY(QFile::setPermissions(ini, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    makeHost();
+    QCOMPARE(host->PrefsSlim(), size == 0);
+    host->setPrefsSlim(!host->PrefsSlim());
+    host.reset();
+    QCOMPARE(boxes, QStringList{QStringLiteral("Pelmar Ovel|Unable to write to ") + ini + QLatin1Char('.')});
+    QCOMPARE(QFileInfo(ini).size(), size > 0 ? size : file.size());
+    QVERIFY(readAll(ini).startsWith(file));
+    QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("PelmarOvel.ini")});
 }
 
 void MainFormTest::settingsBesideAnExecutableInAFolderNotNamedInUtf8()
