@@ -52,6 +52,8 @@ struct ResourceCase
     VersionRecord expected;
 };
 
+void PrintTo(const ResourceCase &c, std::ostream *os) { *os << c.name; }
+
 VersionRecord record(std::function<void(VersionRecord &)> fill)
 {
     VersionRecord r;
@@ -177,6 +179,11 @@ struct FlagCase
     bool debug, preRelease, specialBuild, privateBuild, patched, infoInferred;
 };
 
+void PrintTo(const FlagCase &c, std::ostream *os)
+{
+    *os << "flags 0x" << std::hex << c.flags << " mask 0x" << c.mask << std::dec;
+}
+
 class FlagRule : public testing::TestWithParam<FlagCase>
 {
 };
@@ -210,6 +217,8 @@ struct TypeCase
     std::uint32_t type, subtype;
     const char *text;
 };
+
+void PrintTo(const TypeCase &c, std::ostream *os) { *os << "type " << c.type << " subtype " << c.subtype; }
 
 class FileTypeTexts : public testing::TestWithParam<TypeCase>
 {
@@ -273,6 +282,8 @@ struct LieCase
     std::function<void(Node &)> damage;
     const char *productName;
 };
+
+void PrintTo(const LieCase &c, std::ostream *os) { *os << c.name; }
 
 class LyingStructure : public testing::TestWithParam<LieCase>
 {
@@ -409,6 +420,11 @@ struct ElfCase
     bool found;
 };
 
+void PrintTo(const ElfCase &c, std::ostream *os)
+{
+    *os << (c.is64 ? "64-bit " : "32-bit ") << (c.bigEndian ? "big-endian " : "little-endian ") << c.sectionName;
+}
+
 class ElfLayouts : public testing::TestWithParam<ElfCase>
 {
 };
@@ -478,6 +494,8 @@ struct PeCase
     const char *fixture;
     VersionRecord expected;
 };
+
+void PrintTo(const PeCase &c, std::ostream *os) { *os << c.fixture; }
 
 std::vector<PeCase> peCases()
 {
