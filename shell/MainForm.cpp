@@ -43,9 +43,18 @@ std::filesystem::path localPathOf(const QUrl &url)
     return std::filesystem::path(bytes.toStdString());
 }
 
+// Without /proc, the toolkit's idea of our path is the next best.
+std::filesystem::path ownExecutable()
+{
+    std::filesystem::path own = ovel::profile::runningExecutable();
+    if (own.empty())
+        own = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+    return own;
+}
+
 } // namespace
 
-TfrmMain::TfrmMain() : TfrmMain(ovel::profile::runningExecutable()) {}
+TfrmMain::TfrmMain() : TfrmMain(ownExecutable()) {}
 
 TfrmMain::TfrmMain(const QString &executablePath)
     : TfrmMain(std::filesystem::path(QFile::encodeName(executablePath).toStdString()))
