@@ -4,6 +4,7 @@
 #include "CloseButtonPictures.h"
 #include "Colours.h"
 #include "ProfileFile.h"
+#include "SettingsLocation.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -317,7 +318,8 @@ void TfrmMain::setToolPanel(QWidget *panel)
 
 std::filesystem::path TfrmMain::settingsPath() const
 {
-    return ovel::profile::settingsPathFor(localPath(m_executablePath));
+    const auto executable = localPath(m_executablePath);
+    return ovel::settings::settingsFileOf(executable, ovel::profile::settingsPathFor(executable));
 }
 
 QString TfrmMain::SettingsFile() const
@@ -344,6 +346,9 @@ void TfrmMain::SavePrefs()
 {
     using ovel::profile::writeString;
     const auto file = settingsPath();
+    // An installed copy's per-user folder may not exist yet; a failure here
+    // shows up as the write's own error.
+    ovel::settings::prepareFolderFor(file);
     writeString(file, SettingsSection, "Slim", m_prefsSlim ? "1" : "0");
     writeString(file, SettingsSection, "StayOnTop", m_prefsStayOnTop ? "1" : "0");
     writeString(file, SettingsSection, "Left", std::to_string(pos().x()));
