@@ -2,11 +2,9 @@
 #include "StartUp.h"
 
 #include <QApplication>
-#include <QIcon>
 
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
 #include <span>
 
 namespace {
@@ -15,16 +13,6 @@ std::string_view environmentValue(const char *name)
 {
     const char *value = std::getenv(name);
     return value ? std::string_view(value) : std::string_view();
-}
-
-// The program's icon, drawn once as SVG and embedded at the sizes a window
-// shows. Each size is read only when the window system asks for it.
-QIcon programIcon()
-{
-    QIcon icon;
-    for (int size : {OVEL_WINDOW_ICON_SIZES})
-        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
-    return icon;
 }
 
 } // namespace
@@ -50,8 +38,6 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", QByteArray(platform.data(), qsizetype(platform.size())));
 
     QApplication app(argc, argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral(OVEL_APP_ID));
-    QApplication::setWindowIcon(programIcon());
     prepareApplication();
 
     TOvelProgram program(QCoreApplication::applicationFilePath());

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QIcon>
+
+// The program's icon: the one SVG drawing of the icon theme, rendered at
+// build time and embedded at the sizes a window shows (16 to 64 pixels).
+// Each size is decoded only when the window system first asks for it.
+QIcon programIcon();
+
+// Tells the window system who the program is: the icon of every window and
+// the desktop entry it was started from (its name, com.pelmar.ovel).
+void setProgramIdentity();
