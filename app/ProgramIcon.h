@@ -3,8 +3,7 @@
 #include <QIcon>
 
 // The program's icon: the one SVG drawing of the icon theme, rendered at
-// build time and embedded at the sizes a window shows (16 to 64 pixels).
-// Each size is decoded only when the window system first asks for it.
+// build time and compiled in at the sizes a window shows (16 to 64 pixels).
 QIcon programIcon();
 
 // Tells the window system who the program is: the icon of every window and

@@ -4,9 +4,10 @@
 #include <QImage>
 #include <QtTest>
 
-// The icon the windows show is the program's own drawing, embedded at every
-// size a window asks for: a rounded tile, so opaque in the middle and
-// see-through in the corners.
+// The icon the windows show is the program's own drawing, compiled in at
+// every size a window asks for, pixel for pixel the PNG the icon theme gets
+// of the same size: a rounded tile, opaque in the middle and see-through in
+// the corners.
 class ProgramIconTest : public QObject
 {
     Q_OBJECT
@@ -34,6 +35,11 @@ void ProgramIconTest::offersEverySize()
     QCOMPARE(qAlpha(image.pixel(size / 2, size / 2)), 255);
     QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
     QCOMPARE(qAlpha(image.pixel(size - 1, size - 1)), 0);
+
+    const QString themePng = QStringLiteral(OVEL_ICON_DIR "/%1/com.pelmar.ovel.png").arg(size);
+    const QImage theme = QImage(themePng).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY2(!theme.isNull(), qPrintable(themePng));
+    QCOMPARE(image, theme);
 }
 
 void ProgramIconTest::identityReachesTheApplication()
