@@ -1,6 +1,7 @@
 #include "StartUp.h"
 
 #include "NumSpinEdit.h"
+#include "ProgramIcon.h"
 #include "WindowsFonts.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ void prepareApplication()
 {
     QApplication::setStyle(QStringLiteral("Fusion"));
     registerWindowsFonts();
+    setProgramIdentity();
 }
 
 TOvelProgram::TOvelProgram() : frmOvel(&frmMain) {}

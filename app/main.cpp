@@ -1,8 +1,21 @@
+#include "PlatformChoice.h"
 #include "StartUp.h"
 
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
+#include <span>
+
+namespace {
+
+std::string_view environmentValue(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value ? std::string_view(value) : std::string_view();
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -15,6 +28,14 @@ int main(int argc, char *argv[])
                    stderr);
         return 1;
     }
+
+    // Placement and Stay On Top need X; a Wayland session with XWayland gets them.
+    const std::string_view platform = ovel::platform::preferredPlatform(
+        {environmentValue("QT_QPA_PLATFORM"), environmentValue("WAYLAND_DISPLAY"), environmentValue("DISPLAY"),
+         environmentValue("XDG_SESSION_TYPE")},
+        std::span<const char *const>(argv + 1, argc > 1 ? std::size_t(argc - 1) : 0));
+    if (!platform.empty())
+        qputenv("QT_QPA_PLATFORM", QByteArray(platform.data(), qsizetype(platform.size())));
 
     QApplication app(argc, argv);
     prepareApplication();

@@ -26,14 +26,18 @@ std::string ownFolder()
     return slash == std::string::npos ? std::string{} : path.substr(0, slash + 1);
 }
 
-// Asks the Qt module beside the executable for the type name. Only that
-// folder is searched, never the library path, so nothing else is loaded.
+// Asks the Qt module for the type name: beside the executable in a build
+// folder, in the package's own library folder once installed (found from the
+// executable's folder, so any install prefix works). Only these two places
+// are searched, never the library path, so nothing else is loaded.
 std::string shellType(const std::string &path)
 {
     const std::string folder = ownFolder();
     if (folder.empty())
         return {};
     void *module = ::dlopen((folder + ShellTypeModule).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module)
+        module = ::dlopen((folder + OVEL_MODULEDIR_FROM_BINDIR "/" + ShellTypeModule).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module)
         return {};
     using Function = std::size_t (*)(const char *, char *, std::size_t);

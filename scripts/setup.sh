@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev qt6-base-private-dev libgl-dev shared-mime-info
   fonts-liberation fonts-comic-neue fonts-wine
   binutils-mingw-w64-x86-64
+  qt6-svg-dev
+  desktop-file-utils appstream groff-base lintian dpkg-dev file bash-completion
 )
 
 missing=()

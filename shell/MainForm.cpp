@@ -4,6 +4,7 @@
 #include "CloseButtonPictures.h"
 #include "Colours.h"
 #include "ProfileFile.h"
+#include "SettingsLocation.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -340,7 +341,7 @@ void TfrmMain::setToolPanel(QWidget *panel)
 
 std::filesystem::path TfrmMain::settingsPath() const
 {
-    return ovel::profile::settingsPathFor(m_executablePath);
+    return ovel::settings::settingsFileOf(m_executablePath, ovel::profile::settingsPathFor(m_executablePath));
 }
 
 QString TfrmMain::SettingsFile() const
@@ -367,6 +368,9 @@ void TfrmMain::SavePrefs()
 {
     using ovel::profile::writeString;
     const auto file = settingsPath();
+    // An installed copy's per-user folder may not exist yet; a failure here
+    // shows up as the write's own error.
+    ovel::settings::prepareFolderFor(file);
     writeString(file, SettingsSection, "Slim", m_prefsSlim ? "1" : "0");
     writeString(file, SettingsSection, "StayOnTop", m_prefsStayOnTop ? "1" : "0");
     writeString(file, SettingsSection, "Left", std::to_string(pos().x()));

@@ -20,8 +20,9 @@
 // The host window a tool fills with its own panel: menu bar, title band,
 // the tool's area, status bar; slim and stay-on-top modes, drag-to-move,
 // collection of dropped files, and its settings in the INI file beside the
-// executable (loaded at the end of construction, saved first thing in the
-// destructor; a failed save is shown in the error box).
+// executable, or per user for an installed copy (loaded at the end of
+// construction, saved first thing in the destructor; a failed save is shown
+// in the error box).
 //
 // A tool attaches itself like this:
 //   host.setToolPanel(panel);               // fills the area between title band and status bar
@@ -127,7 +128,8 @@ public:
     void setStatusText(const QString &text) { m_statusText->setText(text); }
 
     // The executable's path with the extension ".ini", worked out afresh
-    // on every call; as text for showing, as bytes for opening.
+    // on every call, as text for showing and as bytes for opening; for an
+    // installed copy the same name in the user's $XDG_CONFIG_HOME/PelmarOvel/.
     QString SettingsFile() const;
     std::filesystem::path settingsPath() const;
 

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Checks what an install and the Debian package hold, without installing
+# anything into this machine: the staged install tree's file list, that the
+# staged programs find their pieces, the desktop entry, the AppStream record,
+# the manual pages, the bash completion, and lintian on the package.
+# Usage: scripts/check-package.sh [BUILD_DIR]   (default: build, already built)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath "${1:-build}")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+stage=$work/stage
+failures=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+# Runs a checker whose every word of output counts as a finding.
+silent() {
+  local what=$1 out
+  shift
+  if ! out=$("$@" 2>&1) || [ -n "$out" ]; then
+    fail "$what"
+    printf '%s\n' "$out" >&2
+  fi
+}
+
+echo "--- staged install"
+DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+if ! diff -u scripts/installed-files.txt \
+  <(cd "$stage" && find . -type f -o -type l | sed "s|^\./||; s|^usr/lib/$multiarch/|usr/lib/MULTIARCH/|" | LC_ALL=C sort) \
+  >"$work/list.diff"; then
+  fail "the staged install's files differ from scripts/installed-files.txt (- expected, + installed)"
+  cat "$work/list.diff" >&2
+fi
+
+echo "--- staged programs"
+version=$(sed -n 's/^project(PelmarOvel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+[ "$("$stage/usr/bin/ovel" --version)" = "$version" ] || fail "staged ovel --version is not $version"
+# The type name comes from the module, which an installed ovel finds in the
+# package's own library folder.
+grep -qx 'ShellType: ..*' <("$stage/usr/bin/ovel" --version-info "$stage/usr/bin/ovel") ||
+  fail "staged ovel --version-info gives no type name: its module was not found"
+
+echo "--- desktop entry and AppStream record"
+silent "desktop-file-validate" desktop-file-validate "$stage"/usr/share/applications/*.desktop
+if ! appstreamcli validate --no-net "$stage"/usr/share/metainfo/*.xml >"$work/as.log" 2>&1 ||
+  grep -qE '^[EW]:' "$work/as.log"; then
+  fail "appstreamcli validate --no-net"
+  cat "$work/as.log" >&2
+fi
+
+echo "--- manual pages"
+for page in "$stage"/usr/share/man/man1/*.1.gz; do
+  silent "groff -ww on $(basename "$page")" sh -c 'zcat "$1" | LC_ALL=C.UTF-8 groff -ww -man -Tutf8 -z' sh "$page"
+done
+# Every option `ovel --help` names is in the manual page.
+zcat "$stage/usr/share/man/man1/ovel.1.gz" | LC_ALL=C.UTF-8 MANWIDTH=200 groff -man -Tutf8 -P-cbou >"$work/ovel.txt"
+for option in $("$stage/usr/bin/ovel" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
+  grep -qF -- "$option" "$work/ovel.txt" || fail "ovel.1 does not mention $option from ovel --help"
+done
+
+echo "--- bash completion"
+silent "bash -n on the completion" bash -n "$stage/usr/share/bash-completion/completions/ovel"
+if [ -r /usr/share/bash-completion/bash_completion ]; then
+  # Completes the given words (the last one being typed) and prints the choices.
+  complete_ovel() {
+    bash -c 'source /usr/share/bash-completion/bash_completion
+      source "$1"; shift
+      COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1))
+      COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
+      _ovel ovel "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
+      printf "%s\n" "${COMPREPLY[@]}"' sh "$stage/usr/share/bash-completion/completions/ovel" "$@" | LC_ALL=C sort | tr '\n' ' '
+  }
+  [ "$(complete_ovel ovel --ver)" = "--version --version-info " ] || fail "completing ovel --ver"
+  [ "$(complete_ovel ovel 1.5 G)" = "GB Gb " ] || fail "completing the unit after a value"
+  [ "$(complete_ovel ovel --files "$stage/usr/share/doc/pelmar-ovel/co")" = "$stage/usr/share/doc/pelmar-ovel/copyright " ] ||
+    fail "completing a path after --files"
+else
+  echo "(bash-completion is not installed: completions not tried)"
+fi
+
+echo "--- Debian package"
+(cd "$build" && cpack -G DEB -B "$work/package" >"$work/cpack.log" 2>&1) || { fail "cpack -G DEB"; cat "$work/cpack.log" >&2; }
+deb=$work/package/pelmar-ovel_${version}_amd64.deb
+if [ -f "$deb" ]; then
+  # dpkg-shlibdeps worked the Qt libraries out from the binaries.
+  dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "the package's Depends lack what dpkg-shlibdeps finds"
+  lintian --pedantic "$deb" 2>&1 | grep -v '^running with root privileges' >"$work/lintian.log" || true
+  if grep -q '^E:' "$work/lintian.log"; then
+    fail "lintian reports errors"
+  fi
+  cat "$work/lintian.log"
+else
+  fail "cpack made no $(basename "$deb")"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "check-package: $failures failure(s)" >&2
+  exit 1
+fi
+echo "check-package: all passed"
