@@ -169,7 +169,9 @@ TEST_P(UserMimeCache, NamesTheTypeWithoutCrashing)
             TFileVersionInfo info;
             ReadFileVersionInfo(file, info);
             std::fprintf(stderr, "ShellType: %s\n", info.ShellType.toUtf8().constData());
-            std::_Exit(info.ShellType == QLatin1String(c.shellType) ? 0 : 1);
+            const bool named = info.ShellType == QLatin1String(c.shellType);
+            dir.remove(); // this process's own copy of the folder
+            std::_Exit(named ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
 }
