@@ -6,6 +6,15 @@
 // tool can use it without loading Qt. The input is untrusted: every offset,
 // length and string is checked against the bytes actually there, and a
 // damaged structure gives an empty or partial result.
+//
+// The record holds what the Windows version API gives a program that asks
+// GetFileVersionInfoSize for the buffer's size, reads the resource into it
+// with GetFileVersionInfo and takes strings and fixed information through
+// the pointers VerQueryValue hands out: those pointers ignore the
+// structure's value lengths, so texts run to their null and the fixed
+// information is the 52 bytes at the root's value, read on into the buffer
+// (the resource, then zeros to twice its size plus four, with "FE2X" at
+// the root's claimed length) where the resource holds less.
 
 #include <cstddef>
 #include <cstdint>
@@ -153,7 +162,9 @@ std::optional<FixedFileInfo> FixedInfo(Bytes resource);
 // The text for a file type and subtype ("Application", "Display Driver", ...).
 std::string FileTypeText(const FixedFileInfo &fixed);
 
-// Fills every field but ShellType from a version resource.
+// Fills every field but ShellType from a version resource. A resource in
+// the 16-bit layout (its first key character printable) gives nothing:
+// the wide API refuses to query it.
 VersionRecord ReadVersionRecord(Bytes resource);
 
 // The record of a whole file's bytes (PE or ELF).
