@@ -843,8 +843,9 @@ TEST(Files, TruncatedWhileReadGivesWholeStringsOrNone)
                 writeFile(path, bytes);
                 ovel::version::FileReadLog log;
                 log.beforeRead = [&](std::uint64_t done) {
-                    if (done == cutBefore)
+                    if (done == cutBefore) {
                         ASSERT_EQ(::truncate(path.c_str(), size), 0);
+                    }
                 };
                 const VersionRecord r = ovel::version::ReadFileVersionRecord(path, &log);
                 for (const auto &field : ovel::version::VersionRecordFields) {
