@@ -393,7 +393,7 @@ std::vector<unsigned char> findVersionResource(const Source &file)
 
 // --- VS_VERSIONINFO blocks ----------------------------------------------
 
-constexpr std::uint16_t TextValue = 1;
+constexpr std::uint16_t BinaryValue = 0;
 
 struct Block
 {
@@ -433,7 +433,8 @@ std::optional<Block> parseBlock(Bytes r, std::uint64_t begin, std::uint64_t limi
             break;
     }
     block.keyEnd = pos;
-    block.isText = *type == TextValue;
+    // Any type but 0 counts the value in characters, as the API walks it.
+    block.isText = *type != BinaryValue;
     block.valueLength = *valueLength;
     const std::uint64_t valueBytes = block.isText ? std::uint64_t{*valueLength} * 2 : *valueLength;
     block.valueBegin = std::min(align4(pos + 2), block.end);
@@ -610,7 +611,7 @@ std::string versionString(const VersionBuffer &buffer, std::string_view key)
     const std::string path = "\\StringFileInfo\\" + hex4(*le16(value, 0)) + hex4(*le16(value, 2)) + "\\"
                              + std::string(key);
     const auto block = findBlock(buffer.resource(), path);
-    if (!block || block->valueLength == 0)
+    if (!block)
         return {};
     return Utf16LeToUtf8(buffer.from(VersionBuffer::valueAt(*block)));
 }

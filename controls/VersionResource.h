@@ -148,8 +148,8 @@ std::optional<BlockValue> QueryValue(Bytes resource, std::string_view subBlock);
 
 // One string of the string table of the first translation, UTF-8, read as
 // the wide version API hands it out: from the value's start up to its
-// terminating null, whatever wValueLength or wType claim (a value whose
-// wValueLength is 0 is empty). Empty when missing. key is compared without
+// terminating null, whatever wValueLength or wType claim. Empty when
+// missing. key is compared without
 // regard to case.
 std::string VersionString(Bytes resource, std::string_view key);
 

@@ -158,6 +158,13 @@ std::vector<ResourceCase> resourceCases()
              r.Comments = "Hello World";
              r.FileType = "Application";
          })},
+        {"ZeroValueLengthStillReadsTheText",
+         root({}, {stringFileInfo({table(u"040904E4", {withValueLength(text(u"Comments", u"Ghost"), 0)})}),
+                   varFileInfo({{0x0409, 0x04E4}})}),
+         record([](VersionRecord &r) {
+             r.Comments = "Ghost";
+             r.FileType = "Application";
+         })},
         {"EmptyValueIsEmpty",
          root({}, {stringFileInfo({table(u"040904E4", {withValueLength(text(u"Comments", u""), 0),
                                                       text(u"ProductName", u"After")})}),
@@ -432,16 +439,21 @@ TEST(DamagedResource, EmptyAndTinyInputsGiveAnEmptyRecord)
     EXPECT_EQ(ovel::version::ReadFileVersionRecord(view(bare)), VersionRecord{});
 }
 
-// A first key character that is printable marks a 16-bit structure, which
-// the wide API refuses to query.
-TEST(DamagedResource, SixteenBitLayoutIsNotQueried)
+// The root's type: a printable first byte marks a 16-bit structure, which
+// gives nothing here; any other value but 0 makes the root's value text,
+// twice as long in bytes, so that its children start further on.
+TEST(DamagedResource, RootTypeDecidesTheLayout)
 {
     vtest::Bytes bytes = vtest::serialize(fullRoot());
     ASSERT_EQ(ovel::version::ReadVersionRecord(view(bytes)).ProductName, "Whole");
     bytes[4] = 'V';
     EXPECT_EQ(ovel::version::ReadVersionRecord(view(bytes)), VersionRecord{});
     bytes[4] = 0x80;
-    EXPECT_EQ(ovel::version::ReadVersionRecord(view(bytes)).ProductName, "Whole");
+    EXPECT_EQ(ovel::version::ReadVersionRecord(view(bytes)),
+              record([](VersionRecord &r) {
+                  r.FileType = "Display Driver";
+                  r.IsPreRelease = true;
+              }));
 }
 
 // --- ELF -----------------------------------------------------------------
