@@ -570,9 +570,22 @@ public:
 
     Bytes resource() const { return resource_; }
 
-    // A first key character that is printable marks the 16-bit layout,
-    // which the wide query refuses outright.
-    bool queryable() const { return resource_.size() > 4 && !(resource_[4] >= 0x20 && resource_[4] < 0x80); }
+    // A first key character that is printable marks the 16-bit layout of
+    // old NE files, which is not read here: the API reads it in its own
+    // layout, which no 32-bit image uses.
+    bool queryable() const { return bytes_.size() > 4 && !(bytes_[4] >= 0x20 && bytes_[4] < 0x80); }
+
+    // Where the root's value starts: after its key, which the API reads up
+    // to its null whatever the root's length says. nullopt when the buffer
+    // holds no null there.
+    std::optional<std::uint64_t> rootValueAt() const
+    {
+        for (std::uint64_t at = 6; at + 2 <= bytes_.size(); at += 2) {
+            if (bytes_[at] == 0 && bytes_[at + 1] == 0)
+                return align4(at + 2);
+        }
+        return std::nullopt;
+    }
 
     // Where the block's value starts: after its key, on a 4-byte boundary.
     static std::uint64_t valueAt(const Block &block) { return align4(block.keyEnd + 2); }
@@ -620,15 +633,14 @@ std::optional<FixedFileInfo> fixedInfo(const VersionBuffer &buffer)
 {
     if (!buffer.queryable())
         return std::nullopt;
-    const auto root = findBlock(buffer.resource(), "");
-    if (!root)
+    const auto at = buffer.rootValueAt();
+    if (!at)
         return std::nullopt;
     // The caller of the API reads the whole structure through the pointer
-    // it gets, whatever the root's value length or signature say.
-    const std::uint64_t at = VersionBuffer::valueAt(*root);
+    // it gets, whatever the root's lengths or signature say.
     std::uint32_t fields[13];
     for (std::size_t i = 0; i < 13; ++i)
-        fields[i] = buffer.word(at + 4 * i);
+        fields[i] = buffer.word(*at + 4 * i);
     return FixedFileInfo{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6],
                          fields[7], fields[8], fields[9], fields[10], fields[11], fields[12]};
 }

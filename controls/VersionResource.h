@@ -156,15 +156,16 @@ std::string VersionString(Bytes resource, std::string_view key);
 // The root block's VS_FIXEDFILEINFO as the version API gives it: the 52
 // bytes from the root's value on, whatever their signature, with the
 // resource's following bytes (or the zeros of the API's buffer) where the
-// root's value is shorter. nullopt when there is no root block to query.
+// root's value is shorter. The root's key is read to its null even past the
+// root's claimed length. nullopt when the API's buffer holds no root key.
 std::optional<FixedFileInfo> FixedInfo(Bytes resource);
 
 // The text for a file type and subtype ("Application", "Display Driver", ...).
 std::string FileTypeText(const FixedFileInfo &fixed);
 
 // Fills every field but ShellType from a version resource. A resource in
-// the 16-bit layout (its first key character printable) gives nothing:
-// the wide API refuses to query it.
+// the 16-bit layout of old NE files (its first key character printable)
+// gives nothing here.
 VersionRecord ReadVersionRecord(Bytes resource);
 
 // The record of a whole file's bytes (PE or ELF).

@@ -354,11 +354,12 @@ TEST(DamagedResource, EveryTruncationGivesWholeStringsOrNone)
     const VersionRecord whole = ovel::version::ReadVersionRecord(view(bytes));
     ASSERT_EQ(whole.ProductName, "Whole");
     ASSERT_EQ(whole.FileType, "Display Driver");
-    // The root's key ends at 38 and its value starts at 40; the fixed
-    // information there has its flags mask at +24, flags at +28, type at
-    // +36 and subtype at +40. What a cut resource lacks reads as the zeros
-    // of the API's buffer.
-    constexpr std::size_t RootKeyEnd = 38, Fixed = 40;
+    // The root's value starts at 40; the fixed information there has its
+    // flags mask at +24, flags at +28, type at +36 and subtype at +40. What
+    // a cut resource lacks reads as the zeros of the API's buffer (twice
+    // the resource's size plus four), where a cut key also ends; only a
+    // buffer too short for a key has no root at all.
+    constexpr std::size_t Fixed = 40;
     for (std::size_t n = 0; n < bytes.size(); ++n) {
         // A copy of exactly n bytes, so that the sanitizer sees any read past it.
         const vtest::Bytes prefix(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
@@ -372,7 +373,7 @@ TEST(DamagedResource, EveryTruncationGivesWholeStringsOrNone)
         FixedFileInfo fixed;
         fixed.FileType = n > Fixed + 36 ? 3 : 0;
         fixed.FileSubtype = n > Fixed + 40 ? 4 : 0;
-        EXPECT_EQ(r.FileType, n < RootKeyEnd ? "" : ovel::version::FileTypeText(fixed)) << n;
+        EXPECT_EQ(r.FileType, n < 2 ? "" : ovel::version::FileTypeText(fixed)) << n;
         EXPECT_EQ(r.IsPreRelease, n > Fixed + 28) << n;
     }
 }
@@ -428,15 +429,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DamagedResource, EmptyAndTinyInputsGiveAnEmptyRecord)
 {
-    for (const vtest::Bytes &bytes : {vtest::Bytes{}, vtest::Bytes{0x06}, vtest::Bytes{0x06, 0, 0, 0, 0, 0}}) {
+    for (const vtest::Bytes &bytes : {vtest::Bytes{}, vtest::Bytes{0x06}}) {
         EXPECT_EQ(ovel::version::ReadVersionRecord(view(bytes)), VersionRecord{});
         EXPECT_EQ(ovel::version::ReadFileVersionRecord(view(bytes)), VersionRecord{});
     }
-    // A root with an empty key and nothing else: the API still answers the
-    // root query, with the zeros of its buffer.
-    const vtest::Bytes bare{0x08, 0, 0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(ovel::version::ReadVersionRecord(view(bare)), record([](VersionRecord &r) { r.FileType = "Unknown"; }));
-    EXPECT_EQ(ovel::version::ReadFileVersionRecord(view(bare)), VersionRecord{});
+    // A root with an empty key and nothing else, and a root too short for
+    // any key, whose key the API reads on into its buffer: the API still
+    // answers the root query, with the zeros of its buffer.
+    for (const vtest::Bytes &bytes : {vtest::Bytes{0x08, 0, 0, 0, 0, 0, 0, 0}, vtest::Bytes{0x06, 0, 0, 0, 0, 0}}) {
+        EXPECT_EQ(ovel::version::ReadVersionRecord(view(bytes)),
+                  record([](VersionRecord &r) { r.FileType = "Unknown"; }));
+        EXPECT_EQ(ovel::version::ReadFileVersionRecord(view(bytes)), VersionRecord{});
+    }
 }
 
 // The root's type: a printable first byte marks a 16-bit structure, which
