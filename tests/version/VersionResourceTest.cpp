@@ -677,7 +677,7 @@ std::vector<PeCase> peCases()
 
 void PrintTo(const PeCase &c, std::ostream *out) { *out << c.fixture; }
 
-class PeFixture : public testing::TestWithParam<std::tuple<PeCase, const char *>>
+class PeFixture : public testing::TestWithParam<std::tuple<PeCase, std::string>>
 {
 };
 
@@ -695,7 +695,7 @@ TEST_P(PeFixture, GivesTheExpectedRecord)
     EXPECT_EQ(r, c.expected) << describe(r);
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, PeFixture, testing::Combine(testing::ValuesIn(peCases()), testing::Values("-x64.dll", "-x86.exe")),
+INSTANTIATE_TEST_SUITE_P(Images, PeFixture, testing::Combine(testing::ValuesIn(peCases()), testing::Values(std::string("-x64.dll"), std::string("-x86.exe"))),
                          [](const auto &info) {
                              std::string name = std::string(std::get<0>(info.param).fixture)
                                                 + (std::string(std::get<1>(info.param)) == "-x64.dll" ? "_x64" : "_x86");
