@@ -66,46 +66,54 @@ public:
     // after it.
     bool string(std::uint64_t offset) const { return lastNull_ && offset <= *lastNull_; }
 
-    // A list of a count and count records of recordSize bytes, whose words
-    // at stringFields (byte offsets within a record) are string offsets.
-    bool stringList(std::uint32_t headerField, std::uint32_t recordSize, std::initializer_list<unsigned> stringFields)
+    // A list at offset: a count, then count records of recordSize bytes,
+    // each of which must pass check (given the record's offset).
+    template <typename Check>
+    bool list(std::uint64_t offset, std::uint32_t recordSize, Check check)
     {
-        const auto list = u32(headerField);
-        if (!list)
-            return false;
-        const auto count = u32(*list);
-        if (!count || !inside(std::uint64_t{*list} + 4, std::uint64_t{*count} * recordSize))
+        const auto count = u32(offset);
+        if (!count || !inside(offset + 4, std::uint64_t{*count} * recordSize))
             return false;
         for (std::uint64_t i = 0; i < *count; ++i) {
-            const std::uint64_t record = std::uint64_t{*list} + 4 + i * recordSize;
-            for (unsigned field : stringFields) {
-                if (!string(*u32(record + field)))
-                    return false;
-            }
+            if (!check(offset + 4 + i * recordSize))
+                return false;
         }
         return true;
     }
 
+    // The list a header field points to, whose records hold string offsets
+    // at stringFields (byte offsets within a record).
+    bool stringList(std::uint32_t headerField, std::uint32_t recordSize, std::initializer_list<unsigned> stringFields)
+    {
+        const auto at = u32(headerField);
+        return at && list(*at, recordSize, [&](std::uint64_t record) {
+                   return std::all_of(stringFields.begin(), stringFields.end(),
+                                      [&](unsigned field) { return string(*u32(record + field)); });
+               });
+    }
+
+    // Records of a type name and the offset of its list of parent names.
     bool parents()
     {
-        const auto list = u32(ParentList);
-        if (!list)
+        const auto at = u32(ParentList);
+        return at && list(*at, 8, [&](std::uint64_t record) {
+                   return string(*u32(record))
+                          && list(*u32(record + 4), 4, [&](std::uint64_t parent) { return string(*u32(parent)); });
+               });
+    }
+
+    // count records of recordSize bytes at first, nested depth deep, each
+    // of which must pass check (given the record's offset). Every record
+    // costs one unit of the budget, so that records that point back to
+    // their own arrays end the walk instead of repeating it.
+    template <typename Check>
+    bool nested(std::uint32_t count, std::uint32_t first, std::uint32_t recordSize, unsigned depth, Check check)
+    {
+        if (depth > MaxDepth || count >= IntLimit || !inside(first, std::uint64_t{count} * recordSize))
             return false;
-        const auto count = u32(*list);
-        if (!count || !inside(std::uint64_t{*list} + 4, std::uint64_t{*count} * 8))
-            return false;
-        for (std::uint64_t i = 0; i < *count; ++i) {
-            const std::uint64_t record = std::uint64_t{*list} + 4 + i * 8;
-            if (!string(*u32(record)))
+        for (std::uint64_t i = 0; i < count; ++i) {
+            if (budget_-- == 0 || !check(first + i * recordSize))
                 return false;
-            const std::uint32_t parentsAt = *u32(record + 4);
-            const auto parentCount = u32(parentsAt);
-            if (!parentCount || !inside(std::uint64_t{parentsAt} + 4, std::uint64_t{*parentCount} * 4))
-                return false;
-            for (std::uint64_t p = 0; p < *parentCount; ++p) {
-                if (!string(*u32(std::uint64_t{parentsAt} + 4 + p * 4)))
-                    return false;
-            }
         }
         return true;
     }
@@ -115,19 +123,12 @@ public:
     // name's offset and a weight.
     bool treeNodes(std::uint32_t count, std::uint32_t first, unsigned depth)
     {
-        if (depth > MaxDepth || count >= IntLimit || !inside(first, std::uint64_t{count} * TreeNodeSize))
-            return false;
-        for (std::uint64_t i = 0; i < count; ++i) {
-            if (budget_-- == 0)
-                return false;
-            const std::uint64_t node = first + i * TreeNodeSize;
+        return nested(count, first, TreeNodeSize, depth, [&](std::uint64_t node) {
             const std::uint32_t character = *u32(node);
             const std::uint32_t second = *u32(node + 4);
             const std::uint32_t third = *u32(node + 8);
-            if (character == 0 ? !string(second) : !treeNodes(second, third, depth + 1))
-                return false;
-        }
-        return true;
+            return character == 0 ? string(second) : treeNodes(second, third, depth + 1);
+        });
     }
 
     bool tree()
@@ -140,28 +141,19 @@ public:
         return roots && first && treeNodes(*roots, *first, 0);
     }
 
+    // Magic rules: a range, a value and its mask, and nested rules.
     bool matchlets(std::uint32_t count, std::uint32_t first, unsigned depth)
     {
-        if (depth > MaxDepth || count >= IntLimit || !inside(first, std::uint64_t{count} * MatchletSize))
-            return false;
-        for (std::uint64_t i = 0; i < count; ++i) {
-            if (budget_-- == 0)
-                return false;
-            const std::uint64_t m = first + i * MatchletSize;
+        return nested(count, first, MatchletSize, depth, [&](std::uint64_t m) {
             const std::uint32_t rangeStart = *u32(m);
             const std::uint32_t rangeLength = *u32(m + 4);
             const std::uint32_t valueLength = *u32(m + 12);
             const std::uint32_t value = *u32(m + 16);
             const std::uint32_t mask = *u32(m + 20);
             // Qt adds these in int and indexes the file's data with them.
-            if (std::uint64_t{rangeStart} + rangeLength + valueLength >= IntLimit)
-                return false;
-            if (!inside(value, valueLength) || (mask != 0 && !inside(mask, valueLength)))
-                return false;
-            if (!matchlets(*u32(m + 24), *u32(m + 28), depth + 1))
-                return false;
-        }
-        return true;
+            return std::uint64_t{rangeStart} + rangeLength + valueLength < IntLimit && inside(value, valueLength)
+                   && (mask == 0 || inside(mask, valueLength)) && matchlets(*u32(m + 24), *u32(m + 28), depth + 1);
+        });
     }
 
     bool magic()
