@@ -1,9 +1,16 @@
 #include "FileVersionInfo.h"
 
+#include "MimeCacheBuilder.h"
+
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -85,5 +92,119 @@ TEST(ReadFileVersionInfo, PeImages)
     EXPECT_TRUE(info.CompanyName.isEmpty() && info.FileType.isEmpty());
     EXPECT_FALSE(info.IsPreRelease);
 }
+
+// --- the shared MIME database's cache ---------------------------------------
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+}
+
+QByteArray bytesOf(const mtest::Bytes &b)
+{
+    return QByteArray(reinterpret_cast<const char *>(b.data()), static_cast<qsizetype>(b.size()));
+}
+
+// The user's MIME folder with the probe type's definition beside a cache.
+void writeUserMimeFolder(const QString &home, const QByteArray &cache)
+{
+    writeFile(home + QStringLiteral("/mime/mime.cache"), cache);
+    writeFile(home + QStringLiteral("/mime/types"), QByteArray(mtest::ProbeType) + "\n");
+    writeFile(home + QStringLiteral("/mime/") + QLatin1String(mtest::ProbeType) + QStringLiteral(".xml"),
+              QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                         "<mime-type xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\" type=\"")
+                  + mtest::ProbeType + "\">\n  <comment>" + mtest::ProbeComment + "</comment>\n</mime-type>\n");
+}
+
+struct CacheCase
+{
+    const char *name;
+    std::function<QByteArray()> cache;
+    const char *fileName;
+    QByteArray contents;
+    const char *shellType;
+};
+
+void PrintTo(const CacheCase &c, std::ostream *out) { *out << c.name; }
+
+class UserMimeCache : public testing::TestWithParam<CacheCase>
+{
+};
+
+QByteArray probeCacheWith(std::function<void(mtest::Cache &)> damage)
+{
+    mtest::Cache cache = mtest::probeCache();
+    damage(cache);
+    return bytesOf(cache.bytes);
+}
+
+void set32(mtest::Bytes &bytes, std::uint32_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<std::uint32_t>(i)] = static_cast<unsigned char>(value >> (24 - 8 * i));
+}
+
+// The type lookup runs in a process of its own, started afresh, so that a
+// crash is seen as one and Qt's database starts from this folder.
+TEST_P(UserMimeCache, NamesTheTypeWithoutCrashing)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const CacheCase &c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray cache = c.cache();
+    if (cache.isEmpty())
+        GTEST_SKIP() << "the system's MIME cache is not installed";
+    writeUserMimeFolder(dir.filePath(QStringLiteral("home")), cache);
+    const QString file = dir.filePath(QLatin1String(c.fileName));
+    writeFile(file, c.contents);
+
+    EXPECT_EXIT(
+        {
+            qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
+            qunsetenv("QT_NO_MIME_CACHE");
+            TFileVersionInfo info;
+            ReadFileVersionInfo(file, info);
+            std::fprintf(stderr, "ShellType: %s\n", info.ShellType.toUtf8().constData());
+            const bool named = info.ShellType == QLatin1String(c.shellType);
+            dir.remove(); // this process's own copy of the folder
+            std::_Exit(named ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Caches, UserMimeCache,
+    testing::Values(
+        CacheCase{"SoundCacheNamesItsType", [] { return bytesOf(mtest::probeCache().bytes); }, "sample.ovelprobe",
+                  "plain words\n", mtest::ProbeComment},
+        CacheCase{"SoundCacheNamesByMagic", [] { return bytesOf(mtest::probeCache().bytes); }, "sample",
+                  QByteArray(mtest::ProbeMagic) + " words\n", mtest::ProbeComment},
+        CacheCase{"WildListOffsets",
+                  [] {
+                      return probeCacheWith([](mtest::Cache &c) {
+                          for (const char *list : {"alias", "parent", "literal", "tree", "glob", "magic"})
+                              set32(c.bytes, c.at[list], 0x7F7F7F7F);
+                      });
+                  },
+                  "notes.txt", "plain words\n", "plain text document"},
+        CacheCase{"MatchletItsOwnChild",
+                  [] {
+                      return probeCacheWith([](mtest::Cache &c) {
+                          set32(c.bytes, c.at["childMatchlet"] + 24, 1);
+                          set32(c.bytes, c.at["childMatchlet"] + 28, c.at["matchlet"]);
+                      });
+                  },
+                  "sample", QByteArray(mtest::ProbeMagic) + " words\n", "plain text document"},
+        CacheCase{"TruncatedSystemCache",
+                  [] {
+                      QFile system(QStringLiteral("/usr/share/mime/mime.cache"));
+                      return system.open(QIODevice::ReadOnly) ? system.read(3000) : QByteArray();
+                  },
+                  "notes.txt", "plain words\n", "plain text document"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,6 +1,13 @@
 #include "VersionCommands.h"
 
+#include "MimeCacheBuilder.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include <sstream>
 #include <string>
@@ -83,6 +90,41 @@ TEST(VersionCommands, MissingFileGivesAnEmptyRecordAndSuccess)
     for (const std::string &name : FieldNames)
         expected += name + (name.rfind("Is", 0) == 0 ? ": false\n" : ": \n");
     EXPECT_EQ(out.str(), expected);
+}
+
+// A damaged cache in the user's MIME folder, whose offsets point far
+// outside it, once crashed the type lookup and with it the command. The
+// command runs in a process of its own, started afresh.
+TEST(VersionCommands, VersionInfoSurvivesADamagedMimeCache)
+{
+    if (!OVEL_TEST_HAS_SHELLTYPE)
+        GTEST_SKIP() << "the type-name module is built with the GUI parts only";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::string folder = (std::filesystem::temp_directory_path() / "ovel-mime-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    mtest::Cache cache = mtest::probeCache();
+    for (const char *list : {"alias", "parent", "literal", "tree", "glob", "magic"}) {
+        for (int i = 0; i < 4; ++i)
+            cache.bytes[cache.at[list] + static_cast<std::uint32_t>(i)] = 0x7F;
+    }
+    std::filesystem::create_directories(folder + "/home/mime");
+    std::ofstream(folder + "/home/mime/mime.cache", std::ios::binary)
+        .write(reinterpret_cast<const char *>(cache.bytes.data()), static_cast<std::streamsize>(cache.bytes.size()));
+    std::ofstream(folder + "/notes.txt") << "plain words\n";
+
+    EXPECT_EXIT(
+        {
+            ::setenv("XDG_DATA_HOME", (folder + "/home").c_str(), 1);
+            ::unsetenv("QT_NO_MIME_CACHE");
+            std::ostringstream out;
+            printVersionInfo(folder + "/notes.txt", out);
+            const std::string first = lines(out.str()).at(0);
+            std::fprintf(stderr, "%s\n", first.c_str());
+            std::filesystem::remove_all(folder); // this process's own copy of the folder
+            std::_Exit(first == "ShellType: plain text document" ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -52,13 +54,41 @@ struct ResourceCase
     VersionRecord expected;
 };
 
-void PrintTo(const ResourceCase &c, std::ostream *os) { *os << c.name; }
-
 VersionRecord record(std::function<void(VersionRecord &)> fill)
 {
     VersionRecord r;
     fill(r);
     return r;
+}
+
+Node withValueLength(Node node, std::uint16_t valueLength)
+{
+    node.valueLengthOverride = valueLength;
+    return node;
+}
+
+Node binary(Node node)
+{
+    node.isText = false;
+    return node;
+}
+
+// A string value of even length in characters, so that it ends on a 4-byte
+// boundary, without its terminating null.
+Node unterminated(std::u16string key, std::u16string_view value)
+{
+    Node node = vtest::text(std::move(key), value);
+    node.value.resize(node.value.size() - 2);
+    return node;
+}
+
+// A root alone, whose value is the first valueBytes bytes of the fixed
+// information.
+Node shortRoot(const vtest::Fixed &fixed, std::size_t valueBytes)
+{
+    Node node = vtest::root(fixed, {});
+    node.value.resize(valueBytes);
+    return node;
 }
 
 std::vector<ResourceCase> resourceCases()
@@ -106,10 +136,61 @@ std::vector<ResourceCase> resourceCases()
              r.FileType = "Application";
              r.IsDebug = true;
          })},
-        {"UnsignedFixedInfoGivesNoFlagsOrType",
+        {"UnsignedFixedInfoStillGivesFlagsAndType",
          root({.flags = 0x3F, .signature = 0x12345678},
               {stringFileInfo({table(u"040904E4", {text(u"Comments", u"still read")})}), varFileInfo({{0x0409, 0x04E4}})}),
-         record([](VersionRecord &r) { r.Comments = "still read"; })},
+         record([](VersionRecord &r) {
+             r.Comments = "still read";
+             r.FileType = "Application";
+             r.IsDebug = r.IsPreRelease = r.IsSpecialBuild = r.IsPrivateBuild = r.IsPatched = r.IsInfoInferred = true;
+         })},
+        {"ValueLengthShorterThanTheString",
+         root({}, {stringFileInfo({table(u"040904E4", {withValueLength(text(u"Comments", u"Hello World"), 3)})}),
+                   varFileInfo({{0x0409, 0x04E4}})}),
+         record([](VersionRecord &r) {
+             r.Comments = "Hello World";
+             r.FileType = "Application";
+         })},
+        {"StringMarkedBinaryWithAByteCount",
+         root({}, {stringFileInfo({table(u"040904E4", {withValueLength(binary(text(u"Comments", u"Hello World")), 6)})}),
+                   varFileInfo({{0x0409, 0x04E4}})}),
+         record([](VersionRecord &r) {
+             r.Comments = "Hello World";
+             r.FileType = "Application";
+         })},
+        {"ZeroValueLengthStillReadsTheText",
+         root({}, {stringFileInfo({table(u"040904E4", {withValueLength(text(u"Comments", u"Ghost"), 0)})}),
+                   varFileInfo({{0x0409, 0x04E4}})}),
+         record([](VersionRecord &r) {
+             r.Comments = "Ghost";
+             r.FileType = "Application";
+         })},
+        {"EmptyValueIsEmpty",
+         root({}, {stringFileInfo({table(u"040904E4", {withValueLength(text(u"Comments", u""), 0),
+                                                      text(u"ProductName", u"After")})}),
+                   varFileInfo({{0x0409, 0x04E4}})}),
+         record([](VersionRecord &r) {
+             r.ProductName = "After";
+             r.FileType = "Application";
+         })},
+        // The root's value holds the fixed information only as far as the
+        // file type; the caller of the API reads on into the buffer, where
+        // the API's own mark "FE2X" follows the resource.
+        {"RootValueEndingBeforeTheFileType",
+         shortRoot({.flags = 0x01, .type = 2}, 36),
+         record([](VersionRecord &r) { r.IsDebug = true; })},
+        {"RootValueEndingBeforeTheFlags",
+         shortRoot({.flags = 0x01, .type = 2}, 8),
+         record([](VersionRecord &r) { r.FileType = "Unknown"; })},
+        // A string without its null at the very end of the resource runs on
+        // into the API's buffer, as the API hands it out.
+        {"LastStringWithoutItsNull",
+         root({}, {varFileInfo({{0x0409, 0x04E4}}),
+                   stringFileInfo({table(u"040904E4", {unterminated(u"Comments", u"Tail")})})}),
+         record([](VersionRecord &r) {
+             r.Comments = "Tail\u4546\u5832";
+             r.FileType = "Application";
+         })},
         {"TextOutsideTheBasicPlane",
          root({.type = 7}, {stringFileInfo({table(u"040904E4", {text(u"SpecialBuild", u"Gr\u00e5 \U0001F600 \u20AC")})}),
                             varFileInfo({{0x0409, 0x04E4}})}),
@@ -119,6 +200,8 @@ std::vector<ResourceCase> resourceCases()
          })},
     };
 }
+
+void PrintTo(const ResourceCase &c, std::ostream *out) { *out << c.name; }
 
 class StructureCase : public testing::TestWithParam<ResourceCase>
 {
@@ -179,10 +262,15 @@ struct FlagCase
     bool debug, preRelease, specialBuild, privateBuild, patched, infoInferred;
 };
 
-void PrintTo(const FlagCase &c, std::ostream *os)
+std::string hex(std::uint32_t value)
 {
-    *os << "flags 0x" << std::hex << c.flags << " mask 0x" << c.mask << std::dec;
+    char text[16];
+    std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(value));
+    return text;
 }
+
+std::string nameOf(const FlagCase &c) { return "Flags" + hex(c.flags) + "Mask" + hex(c.mask); }
+void PrintTo(const FlagCase &c, std::ostream *out) { *out << nameOf(c); }
 
 class FlagRule : public testing::TestWithParam<FlagCase>
 {
@@ -208,7 +296,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FlagCase{0x3F, 0x2D, true, false, true, true, true, false},
                     FlagCase{0x00, 0x3F, false, false, false, false, false, false},
                     FlagCase{0x10, 0x10, false, false, false, false, false, true},
-                    FlagCase{0xFFFFFFFF, 0xFFFFFFC0, false, false, false, false, false, false}));
+                    FlagCase{0xFFFFFFFF, 0xFFFFFFC0, false, false, false, false, false, false}),
+    [](const auto &info) { return nameOf(info.param); });
 
 // --- file type texts -----------------------------------------------------
 
@@ -218,7 +307,8 @@ struct TypeCase
     const char *text;
 };
 
-void PrintTo(const TypeCase &c, std::ostream *os) { *os << "type " << c.type << " subtype " << c.subtype; }
+std::string nameOf(const TypeCase &c) { return "Type" + hex(c.type) + "Subtype" + hex(c.subtype); }
+void PrintTo(const TypeCase &c, std::ostream *out) { *out << nameOf(c) << " \"" << c.text << "\""; }
 
 class FileTypeTexts : public testing::TestWithParam<TypeCase>
 {
@@ -245,7 +335,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TypeCase{4, 2, "Vector Font"}, TypeCase{4, 3, "Truetype Font"}, TypeCase{4, 4, ""},
                     TypeCase{5, 0x1A2B, "Virtual Defice Identifier = 00001A2B"},
                     TypeCase{5, 0xFEDCBA98, "Virtual Defice Identifier = FEDCBA98"}, TypeCase{6, 0, ""},
-                    TypeCase{7, 3, "Static-link Library"}, TypeCase{8, 0, ""}, TypeCase{0xFFFFFFFF, 0, ""}));
+                    TypeCase{7, 3, "Static-link Library"}, TypeCase{8, 0, ""}, TypeCase{0xFFFFFFFF, 0, ""}),
+    [](const auto &info) { return nameOf(info.param); });
 
 // --- damaged structures --------------------------------------------------
 
@@ -257,22 +348,33 @@ Node fullRoot()
                  varFileInfo({{0x0409, 0x04E4}})});
 }
 
-TEST(DamagedResource, EveryTruncationGivesWholeFieldsOrNone)
+TEST(DamagedResource, EveryTruncationGivesWholeStringsOrNone)
 {
     const vtest::Bytes bytes = vtest::serialize(fullRoot());
     const VersionRecord whole = ovel::version::ReadVersionRecord(view(bytes));
     ASSERT_EQ(whole.ProductName, "Whole");
     ASSERT_EQ(whole.FileType, "Display Driver");
+    // The root's value starts at 40; the fixed information there has its
+    // flags mask at +24, flags at +28, type at +36 and subtype at +40. What
+    // a cut resource lacks reads as the zeros of the API's buffer (twice
+    // the resource's size plus four), where a cut key also ends; only a
+    // buffer too short for a key has no root at all.
+    constexpr std::size_t Fixed = 40;
     for (std::size_t n = 0; n < bytes.size(); ++n) {
         // A copy of exactly n bytes, so that the sanitizer sees any read past it.
         const vtest::Bytes prefix(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
         const VersionRecord r = ovel::version::ReadVersionRecord(view(prefix));
         for (const auto &field : ovel::version::VersionRecordFields) {
-            if (field.text && !(r.*field.text).empty()) {
+            if (field.text && field.text != &VersionRecord::FileType && !(r.*field.text).empty()) {
                 EXPECT_EQ(r.*field.text, whole.*field.text) << field.name << " at " << n;
             }
         }
         EXPECT_TRUE(r.ProductName.empty()) << n; // the string table ends near the end
+        FixedFileInfo fixed;
+        fixed.FileType = n > Fixed + 36 ? 3 : 0;
+        fixed.FileSubtype = n > Fixed + 40 ? 4 : 0;
+        EXPECT_EQ(r.FileType, n < 2 ? "" : ovel::version::FileTypeText(fixed)) << n;
+        EXPECT_EQ(r.IsPreRelease, n > Fixed + 28) << n;
     }
 }
 
@@ -283,7 +385,7 @@ struct LieCase
     const char *productName;
 };
 
-void PrintTo(const LieCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const LieCase &c, std::ostream *out) { *out << c.name; }
 
 class LyingStructure : public testing::TestWithParam<LieCase>
 {
@@ -327,11 +429,35 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DamagedResource, EmptyAndTinyInputsGiveAnEmptyRecord)
 {
-    for (const vtest::Bytes &bytes : {vtest::Bytes{}, vtest::Bytes{0x06}, vtest::Bytes{0x06, 0, 0, 0, 0, 0},
-                                      vtest::Bytes{0x08, 0, 0, 0, 0, 0, 0, 0}}) {
+    for (const vtest::Bytes &bytes : {vtest::Bytes{}, vtest::Bytes{0x06}}) {
         EXPECT_EQ(ovel::version::ReadVersionRecord(view(bytes)), VersionRecord{});
         EXPECT_EQ(ovel::version::ReadFileVersionRecord(view(bytes)), VersionRecord{});
     }
+    // A root with an empty key and nothing else, and a root too short for
+    // any key, whose key the API reads on into its buffer: the API still
+    // answers the root query, with the zeros of its buffer.
+    for (const vtest::Bytes &bytes : {vtest::Bytes{0x08, 0, 0, 0, 0, 0, 0, 0}, vtest::Bytes{0x06, 0, 0, 0, 0, 0}}) {
+        EXPECT_EQ(ovel::version::ReadVersionRecord(view(bytes)),
+                  record([](VersionRecord &r) { r.FileType = "Unknown"; }));
+        EXPECT_EQ(ovel::version::ReadFileVersionRecord(view(bytes)), VersionRecord{});
+    }
+}
+
+// The root's type: a printable first byte marks a 16-bit structure, which
+// gives nothing here; any other value but 0 makes the root's value text,
+// twice as long in bytes, so that its children start further on.
+TEST(DamagedResource, RootTypeDecidesTheLayout)
+{
+    vtest::Bytes bytes = vtest::serialize(fullRoot());
+    ASSERT_EQ(ovel::version::ReadVersionRecord(view(bytes)).ProductName, "Whole");
+    bytes[4] = 'V';
+    EXPECT_EQ(ovel::version::ReadVersionRecord(view(bytes)), VersionRecord{});
+    bytes[4] = 0x80;
+    EXPECT_EQ(ovel::version::ReadVersionRecord(view(bytes)),
+              record([](VersionRecord &r) {
+                  r.FileType = "Display Driver";
+                  r.IsPreRelease = true;
+              }));
 }
 
 // --- ELF -----------------------------------------------------------------
@@ -420,10 +546,14 @@ struct ElfCase
     bool found;
 };
 
-void PrintTo(const ElfCase &c, std::ostream *os)
+std::string nameOf(const ElfCase &c)
 {
-    *os << (c.is64 ? "64-bit " : "32-bit ") << (c.bigEndian ? "big-endian " : "little-endian ") << c.sectionName;
+    std::string name = std::string(c.is64 ? "Elf64" : "Elf32") + (c.bigEndian ? "BigEndian_" : "LittleEndian_");
+    for (const char *p = c.sectionName; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
 }
+void PrintTo(const ElfCase &c, std::ostream *out) { *out << nameOf(c); }
 
 class ElfLayouts : public testing::TestWithParam<ElfCase>
 {
@@ -445,7 +575,8 @@ INSTANTIATE_TEST_SUITE_P(Classes, ElfLayouts,
                                          ElfCase{false, true, ".ovel_version", true},
                                          ElfCase{true, false, ".ovel_versions", false},
                                          ElfCase{true, false, ".ovel_versio", false},
-                                         ElfCase{false, false, ".rodata", false}));
+                                         ElfCase{false, false, ".rodata", false}),
+                         [](const auto &info) { return nameOf(info.param); });
 
 TEST(ElfSection, DamagedHeadersGiveNothingOrTheWholeRecord)
 {
@@ -495,7 +626,14 @@ struct PeCase
     VersionRecord expected;
 };
 
-void PrintTo(const PeCase &c, std::ostream *os) { *os << c.fixture; }
+// The record of the small fixtures that differ only in their product name.
+VersionRecord product(const char *name)
+{
+    return record([name](VersionRecord &r) {
+        r.ProductName = name;
+        r.FileType = "Application";
+    });
+}
 
 std::vector<PeCase> peCases()
 {
@@ -527,10 +665,19 @@ std::vector<PeCase> peCases()
          })},
         {"font", record([](VersionRecord &r) { r.IsDebug = r.IsInfoInferred = true; })},
         {"noversion", VersionRecord{}},
+        {"named", VersionRecord{}},
+        {"number2", VersionRecord{}},
+        {"numbers-2-and-1", product("Number one")},
+        {"language-german-english", product("English")},
+        {"language-neutral-english", product("Neutral")},
+        {"language-german-swedish", product("Deutsch")},
+        {"language-arabic-english-any", product("English")},
     };
 }
 
-class PeFixture : public testing::TestWithParam<std::tuple<PeCase, const char *>>
+void PrintTo(const PeCase &c, std::ostream *out) { *out << c.fixture; }
+
+class PeFixture : public testing::TestWithParam<std::tuple<PeCase, std::string>>
 {
 };
 
@@ -543,12 +690,12 @@ TEST_P(PeFixture, GivesTheExpectedRecord)
     const std::string path = dir + "/" + c.fixture + suffix;
     const vtest::Bytes bytes = fileBytes(path);
     ASSERT_GT(bytes.size(), 512u) << path;
-    EXPECT_EQ(ovel::version::FindVersionResource(view(bytes)).empty(), std::string(c.fixture) == "noversion");
+    EXPECT_EQ(ovel::version::FindVersionResource(view(bytes)).empty(), c.expected == VersionRecord{});
     const VersionRecord r = ovel::version::ReadFileVersionRecord(path);
     EXPECT_EQ(r, c.expected) << describe(r);
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, PeFixture, testing::Combine(testing::ValuesIn(peCases()), testing::Values("-x64.dll", "-x86.exe")),
+INSTANTIATE_TEST_SUITE_P(Images, PeFixture, testing::Combine(testing::ValuesIn(peCases()), testing::Values(std::string("-x64.dll"), std::string("-x86.exe"))),
                          [](const auto &info) {
                              std::string name = std::string(std::get<0>(info.param).fixture)
                                                 + (std::string(std::get<1>(info.param)) == "-x64.dll" ? "_x64" : "_x86");
@@ -571,8 +718,160 @@ TEST(PeFixtureDamage, TruncatedImagesNeverReadOutside)
             const vtest::Bytes prefix(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
             const VersionRecord r = ovel::version::ReadFileVersionRecord(view(prefix));
             for (const auto &field : ovel::version::VersionRecordFields) {
-                if (field.text && !(r.*field.text).empty()) {
+                if (field.text && field.text != &VersionRecord::FileType && !(r.*field.text).empty()) {
                     EXPECT_EQ(r.*field.text, whole.*field.text) << name << " cut at " << n;
+                }
+            }
+            // A cut inside the fixed information leaves zeros in its place.
+            EXPECT_TRUE(r.FileType.empty() || r.FileType == "Unknown" || r.FileType == whole.FileType)
+                << name << " cut at " << n << ": " << r.FileType;
+        }
+    }
+}
+
+// A private folder for files made by one test, removed with it.
+class TempFolder
+{
+public:
+    TempFolder()
+    {
+        path_ = (std::filesystem::temp_directory_path() / "ovel-version-XXXXXX").string();
+        if (!::mkdtemp(path_.data()))
+            path_.clear();
+    }
+    ~TempFolder()
+    {
+        if (!path_.empty())
+            std::filesystem::remove_all(path_);
+    }
+    TempFolder(const TempFolder &) = delete;
+    TempFolder &operator=(const TempFolder &) = delete;
+
+    std::string file(const std::string &name) const { return path_ + "/" + name; }
+    bool valid() const { return !path_.empty(); }
+
+private:
+    std::string path_;
+};
+
+void writeFile(const std::string &path, const vtest::Bytes &bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Sets the little-endian value of width bytes at offset.
+void patch(vtest::Bytes &bytes, std::size_t offset, std::uint64_t value, unsigned width)
+{
+    for (unsigned i = 0; i < width; ++i)
+        bytes[offset + i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+struct SparseCase
+{
+    const char *name;
+    // Changes the small ELF file of makeElf (64-bit, little-endian) before
+    // it is stretched with a hole to 64 GiB.
+    std::function<void(vtest::Bytes &)> craft;
+    bool whole;
+};
+
+void PrintTo(const SparseCase &c, std::ostream *out) { *out << c.name; }
+
+class SparseFile : public testing::TestWithParam<SparseCase>
+{
+};
+
+// The work is bounded by the reader's limits, whatever size the file and
+// its headers claim: a few reads of at most the header table's limit and a
+// resource's.
+TEST_P(SparseFile, IsReadWithinTheLimits)
+{
+    TempFolder folder;
+    ASSERT_TRUE(folder.valid());
+    vtest::Bytes elf = makeElf(true, false, ".ovel_version", vtest::serialize(fullRoot()));
+    GetParam().craft(elf);
+    const std::string path = folder.file("sparse.elf");
+    writeFile(path, elf);
+    ASSERT_EQ(::truncate(path.c_str(), off_t{64} << 30), 0);
+
+    ovel::version::FileReadLog log;
+    const VersionRecord r = ovel::version::ReadFileVersionRecord(path, &log);
+    EXPECT_EQ(r.ProductName, GetParam().whole ? "Whole" : "");
+    EXPECT_LE(log.reads, 16u);
+    EXPECT_LE(log.bytesRead, ovel::version::MaxElfHeaderTableBytes + ovel::version::MaxElfNameTableBytes
+                                 + ovel::version::MaxResourceBytes + 4096);
+}
+
+// makeElf's 64-bit header table starts at elf[0x28]; its entries are 64
+// bytes: section 0 (null), 1 (names), 2 (our section).
+INSTANTIATE_TEST_SUITE_P(
+    Hole64GiB, SparseFile,
+    testing::Values(
+        SparseCase{"SectionCountInSectionZero",
+                   [](vtest::Bytes &elf) {
+                       const std::size_t table = elf[0x28] | (elf[0x29] << 8);
+                       patch(elf, 0x3C, 0, 2);                           // count kept in section 0
+                       patch(elf, table + 0x20, std::uint64_t{1} << 40, 8); // which claims 2^40
+                   },
+                   true},
+        SparseCase{"HeaderTableAtTheEndOfTheHole",
+                   [](vtest::Bytes &elf) {
+                       patch(elf, 0x28, (std::uint64_t{64} << 30) - 64 * 4, 8);
+                       patch(elf, 0x3C, 0xFFFF, 2);
+                   },
+                   false},
+        SparseCase{"SectionClaimingATerabyte",
+                   [](vtest::Bytes &elf) {
+                       const std::size_t table = elf[0x28] | (elf[0x29] << 8);
+                       patch(elf, table + 2 * 64 + 0x20, std::uint64_t{1} << 40, 8);
+                   },
+                   true},
+        SparseCase{"NameTableClaimingATerabyte",
+                   [](vtest::Bytes &elf) {
+                       const std::size_t table = elf[0x28] | (elf[0x29] << 8);
+                       patch(elf, table + 64 + 0x20, std::uint64_t{1} << 40, 8);
+                   },
+                   true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A file cut short while it is read (by another program, or a full file
+// system under a sparse file) gives what was read, never a signal.
+TEST(Files, TruncatedWhileReadGivesWholeStringsOrNone)
+{
+    TempFolder folder;
+    ASSERT_TRUE(folder.valid());
+    std::vector<std::string> sources{"/proc/self/exe"};
+    if (const std::string dir = OVEL_PE_FIXTURE_DIR; !dir.empty())
+        sources.push_back(dir + "/translations-x64.dll");
+    for (const std::string &source : sources) {
+        const vtest::Bytes bytes = fileBytes(source);
+        const VersionRecord whole = ovel::version::ReadFileVersionRecord(view(bytes));
+        ASSERT_FALSE(whole.ProductName.empty()) << source;
+        const std::string path = folder.file("cut");
+        writeFile(path, bytes);
+        ovel::version::FileReadLog counting;
+        ASSERT_EQ(ovel::version::ReadFileVersionRecord(path, &counting), whole) << source;
+        ASSERT_GT(counting.reads, 2u);
+
+        for (std::uint64_t cutBefore = 0; cutBefore < counting.reads; ++cutBefore) {
+            for (const off_t size : {off_t{0}, static_cast<off_t>(bytes.size() / 2)}) {
+                writeFile(path, bytes);
+                ovel::version::FileReadLog log;
+                log.beforeRead = [&](std::uint64_t done) {
+                    if (done == cutBefore) {
+                        ASSERT_EQ(::truncate(path.c_str(), size), 0);
+                    }
+                };
+                const VersionRecord r = ovel::version::ReadFileVersionRecord(path, &log);
+                for (const auto &field : ovel::version::VersionRecordFields) {
+                    if (field.text && field.text != &VersionRecord::FileType && !(r.*field.text).empty()) {
+                        EXPECT_EQ(r.*field.text, whole.*field.text) << source << " cut to " << size << " before read "
+                                                                    << cutBefore;
+                    }
+                }
+                if (size == 0) {
+                    EXPECT_TRUE(r.ProductName.empty()) << source << " emptied before read " << cutBefore;
                 }
             }
         }
