@@ -89,6 +89,13 @@ std::array<long double, UnitCount> results(long double v, int unit);
 std::string fixedText(long double x, const Separators &separators);
 std::string generalText(long double x, const Separators &separators);
 
+// The number text of one row of the listing of v (what listing() shows
+// before the row's label), for any v, zero included. Throws
+// std::overflow_error("Floating point overflow") when the listing would,
+// that is when any row's result is infinite; std::invalid_argument for a unit
+// or row outside 0..13.
+std::string rowText(long double v, int unit, int row, bool fixedFormat, const Separators &separators);
+
 // The listing of an already parsed value: empty for zero, else fourteen lines.
 std::vector<std::string> listing(long double v, int unit, bool fixedFormat,
                                  const Separators &separators);
