@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sstream>
+#include <utility>
 #include <stdexcept>
 
 namespace ovel::cli {
@@ -60,6 +61,32 @@ constexpr std::string_view Examples =
     "  1536.00\n"
     "  1280.00\n"
     "  $ ovel --files --to=B -- /etc/passwd\n";
+
+// The longest unit name: "kilobyte" and its kind.
+constexpr std::size_t MaxUnitName = 8;
+
+// Every name a unit goes by, the symbols first: (name, unit index).
+constexpr std::array<std::pair<std::string_view, int>, 2 * UnitCount> UnitNames = [] {
+    std::array<std::pair<std::string_view, int>, 2 * UnitCount> names{};
+    for (int i = 0; i < UnitCount; ++i) {
+        names[std::size_t(i)] = {engine::unitSymbol(Units[std::size_t(i)]), i};
+        names[std::size_t(UnitCount + i)] = {Units[std::size_t(i)].selectorText, i};
+    }
+    return names;
+}();
+
+// The unit a selector text or a symbol names, or -1.
+int unitFromName(std::string_view name)
+{
+    if (name.empty() || name.size() > MaxUnitName)
+        return -1;
+    for (const auto &[candidate, unit] : UnitNames) {
+        // The first letter sorts out most names before a whole comparison.
+        if (candidate.size() == name.size() && candidate[0] == name[0] && candidate == name)
+            return unit;
+    }
+    return -1;
+}
 
 // Escapes what a terminal would act on instead of showing: control
 // characters, invisible format characters (U+202E turns a line around),
@@ -113,6 +140,12 @@ std::string printable(std::string_view text, bool utf8)
     return shown;
 }
 
+// "line N: " before a message about input line N; nothing for 0.
+std::string lineLabel(unsigned long long number)
+{
+    return number == 0 ? std::string() : "line " + std::to_string(number) + ": ";
+}
+
 // Messages end in a full stop unless they already end in a character that
 // sorts before or at it, such as "!" or ")".
 std::string withFullStop(std::string message)
@@ -155,8 +188,9 @@ private:
 
     std::optional<int> readArguments(const std::vector<std::string_view> &arguments);
     std::optional<int> chooseSeparators();
-    // The listing of v in unit, or its --to row; false on overflow (told).
-    bool print(long double v, int unit, const std::string &where);
+    // The listing of v in unit, or its --to row; false on overflow (told,
+    // with the input line's number unless it is 0).
+    bool print(long double v, int unit, unsigned long long lineNumber = 0);
     int runValue();
     int runFiles();
     int runInput(int input);
@@ -268,7 +302,7 @@ std::optional<int> Runner::chooseSeparators()
     return std::nullopt;
 }
 
-bool Runner::print(long double v, int unit, const std::string &where)
+bool Runner::print(long double v, int unit, unsigned long long lineNumber)
 {
     try {
         if (m_request.toUnit >= 0) {
@@ -292,7 +326,7 @@ bool Runner::print(long double v, int unit, const std::string &where)
             m_listingPrinted = true;
         }
     } catch (const std::overflow_error &error) {
-        message(where + withFullStop(error.what()));
+        message(lineLabel(lineNumber) + withFullStop(error.what()));
         return false;
     }
     if (m_charset.passesThrough()) {
@@ -327,7 +361,7 @@ int Runner::runValue()
         message(shown(operands[0]) + " is not a number; it counts as 0.");
         return Success;
     }
-    return print(quantity->number, quantity->unit, "") ? Success : Failure;
+    return print(quantity->number, quantity->unit) ? Success : Failure;
 }
 
 int Runner::runFiles()
@@ -341,7 +375,7 @@ int Runner::runFiles()
         message(withFullStop(printable(error.what(), utf8())));
         return Failure;
     }
-    return print(static_cast<long double>(total), 7, "") ? Success : Failure;
+    return print(static_cast<long double>(total), 7) ? Success : Failure;
 }
 
 int Runner::runInput(int input)
@@ -355,13 +389,13 @@ int Runner::runInput(int input)
         const LineReader::Result result = reader.next(line);
         if (result == LineReader::Result::End)
             break;
-        const std::string where = "line " + std::to_string(number) + ": ";
+        const auto where = [number] { return lineLabel(number); };
         if (result == LineReader::Result::Error) {
             message("cannot read the input: " + std::string(std::strerror(errno)));
             return Failure;
         }
         if (result == LineReader::Result::TooLong) {
-            message(where + "longer than " + std::to_string(LineReader::MaxLine) + " bytes; skipped.");
+            message(where() + "longer than " + std::to_string(LineReader::MaxLine) + " bytes; skipped.");
             status = Failure;
             if (m_request.toUnit >= 0)
                 write("\n");
@@ -380,21 +414,21 @@ int Runner::runInput(int input)
                 const std::string_view unitWord = words.substr(words.find_first_not_of(' ', gap));
                 const int unit = unitFromArgument(unitWord);
                 if (unitWord.find(' ') != std::string_view::npos) {
-                    message(where + "too many words in " + shown(line) + "; a line is VALUE [UNIT].");
+                    message(where() + "too many words in " + shown(line) + "; a line is VALUE [UNIT].");
                     ok = false;
                 } else if (unit < 0) {
-                    message(where + "unknown UNIT " + shown(unitWord) + ".");
+                    message(where() + "unknown UNIT " + shown(unitWord) + ".");
                     ok = false;
                 } else if (const auto v = engine::parseValue(words.substr(0, gap), m_parseSeparator)) {
                     quantity = Quantity{words.substr(0, gap), unit, *v};
                 }
             }
             if (ok && !quantity) {
-                message(where + shown(line) + " is not a number.");
+                message(where() + shown(line) + " is not a number.");
                 ok = false;
             }
             if (ok)
-                ok = print(quantity->number, quantity->unit, where);
+                ok = print(quantity->number, quantity->unit, number);
         }
         // --to keeps one output line per input line, so that they pair up.
         if (m_request.toUnit >= 0 && (!ok || first == std::string_view::npos))
@@ -520,11 +554,8 @@ std::string helpText()
 
 int unitFromArgument(std::string_view argument)
 {
-    for (int i = 0; i < UnitCount; ++i) {
-        const engine::Unit &unit = Units[std::size_t(i)];
-        if (argument == unit.selectorText || argument == engine::unitSymbol(unit))
-            return i;
-    }
+    if (const int unit = unitFromName(argument); unit >= 0)
+        return unit;
     if (!argument.empty() && argument.size() <= 2
         && std::all_of(argument.begin(), argument.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         const int index = std::stoi(std::string(argument));
@@ -536,26 +567,29 @@ int unitFromArgument(std::string_view argument)
 
 std::optional<Quantity> quantityFromText(std::string_view text, std::string_view decimalSeparator)
 {
+    // Unit names are letters, so only the letters that end the text can be
+    // one; of those, the longest name that leaves a number wins, so 1EB is an
+    // exabyte, not 1E (1) bytes. No text that parses whole ends in a unit.
+    std::size_t letters = 0;
+    while (letters < text.size() && letters <= MaxUnitName) {
+        const char c = text[text.size() - 1 - letters];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            break;
+        ++letters;
+    }
+    for (std::size_t length = std::min(letters, MaxUnitName); length > 0; --length) {
+        if (length == text.size())
+            break;
+        const std::string_view name = text.substr(text.size() - length);
+        const int unit = unitFromName(name);
+        if (unit < 0)
+            continue;
+        const std::string_view value = text.substr(0, text.size() - length);
+        if (const std::optional<long double> v = engine::parseValue(value, decimalSeparator))
+            return Quantity{value, unit, *v};
+    }
     if (const std::optional<long double> v = engine::parseValue(text, decimalSeparator))
         return Quantity{text, 7, *v};
-    // The longest name that ends the text wins, so 1EB is an exabyte, not
-    // 1E (1) bytes; the names are the selector texts and the symbols.
-    int unit = -1;
-    std::size_t length = 0;
-    for (int i = 0; i < UnitCount; ++i) {
-        const engine::Unit &u = Units[std::size_t(i)];
-        for (const std::string_view name : {u.selectorText, engine::unitSymbol(u)}) {
-            if (name.size() > length && text.size() > name.size() && text.ends_with(name)) {
-                unit = i;
-                length = name.size();
-            }
-        }
-    }
-    if (unit < 0)
-        return std::nullopt;
-    const std::string_view value = text.substr(0, text.size() - length);
-    if (const std::optional<long double> v = engine::parseValue(value, decimalSeparator))
-        return Quantity{value, unit, *v};
     return std::nullopt;
 }
 
