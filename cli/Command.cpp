@@ -295,6 +295,10 @@ std::optional<int> Runner::chooseSeparators()
         return error;
     if (auto error = option(m_request.thousandsOption, m_separators.thousands, "--thousands-separator"))
         return error;
+    // A decimal separator asked for wins over the locale's grouping with the
+    // same character, as a locale with equal separators drops its grouping.
+    if (m_request.decimalOption && !m_request.thousandsOption && m_separators.thousands == m_separators.decimal)
+        m_separators.thousands.clear();
     if (!m_separators.thousands.empty() && m_separators.thousands == m_separators.decimal)
         return usageError("the decimal and thousands separators would both be " + shown(m_charset.fromUtf8(m_separators.decimal).value_or(m_separators.decimal))
                           + "; choose the other with --decimal-separator or --thousands-separator");
@@ -503,7 +507,8 @@ std::string helpText()
         "\n"
         "UNIT is a name, a symbol (case-sensitive: Mb is megabit, MB megabyte) or an\n"
         "index; the default is byte. A name or symbol may be glued to the VALUE, as\n"
-        "in 1.5GB, 10Gb or 3kilobyte.\n";
+        "in 1.5GB, 10Gb or 3kilobyte.\n"
+        "\n";
     for (int i = 0; i < UnitCount / 2; ++i) {
         const auto cell = [](int index) {
             std::string c = "  " + std::to_string(index);
@@ -520,16 +525,18 @@ std::string helpText()
     text +=
         "\n"
         "With no VALUE, values are read from standard input, one a line, each\n"
-        "VALUE [UNIT] or glued; listings are parted by a blank line. A line that\n"
-        "cannot be read is reported with its number on standard error and the rest\n"
-        "goes on.\n"
+        "VALUE [UNIT] or glued; listings are parted by a blank line, and a blank\n"
+        "line lists nothing. A line that cannot be read is reported with its number\n"
+        "on standard error and the rest goes on.\n"
         "\n"
         "Options (anywhere before \"--\", which ends them):\n"
         "  --fixed                  grouped numbers with two decimals (the default)\n"
         "  --general                at most 15 significant digits, no grouping\n"
-        "  --to=UNIT                print only that unit's number text, one line per\n"
-        "                           value (an empty line for a line in error)\n"
-        "  --decimal-separator=C    the decimal separator (default: the locale's)\n"
+        "  --to=UNIT                print only that unit's number text (zero too),\n"
+        "                           one line per value; a blank line or one in\n"
+        "                           error gives an empty line\n"
+        "  --decimal-separator=C    the decimal separator (default: the locale's;\n"
+        "                           the locale's grouping goes if it is the same)\n"
         "  --thousands-separator=C  the grouping separator (default: the locale's);\n"
         "                           empty for no grouping. Neither may be a digit, a\n"
         "                           sign, E or e, white space, a control or format\n"

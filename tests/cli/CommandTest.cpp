@@ -381,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(
         SeparatorOptionCase{"DigitDecimal", {"--decimal-separator=0"}, English, "it is a digit"},
         SeparatorOptionCase{"EmptyDecimal", {"--decimal-separator="}, English, "it is empty"},
         SeparatorOptionCase{"SameForBoth", {"--decimal-separator=,", "--thousands-separator=,"}, English, "both be \",\""},
-        SeparatorOptionCase{"SameAsTheLocalesOther", {"--decimal-separator=."}, {",", "."}, "both be \".\""},
+        SeparatorOptionCase{"ThousandsSameAsTheLocalesDecimal", {"--thousands-separator=."}, English, "both be \".\""},
         SeparatorOptionCase{"Newline", {"--thousands-separator=\n"}, English, "control character"},
         SeparatorOptionCase{"Minus", {"--thousands-separator=-"}, English, "it is a sign"},
         SeparatorOptionCase{"CapitalE", {"--decimal-separator=E"}, English, "it marks the exponent"},
@@ -390,7 +390,8 @@ INSTANTIATE_TEST_SUITE_P(
         SeparatorOptionCase{"TwoCharacters", {"--decimal-separator=ab"}, English, "not one character"},
         SeparatorOptionCase{"NoGrouping", {"--thousands-separator="}, English, ""},
         SeparatorOptionCase{"NoBreakSpaceGrouping", {"--thousands-separator=\u00A0"}, English, ""},
-        SeparatorOptionCase{"Swapped", {"--decimal-separator=,", "--thousands-separator=."}, English, ""}),
+        SeparatorOptionCase{"Swapped", {"--decimal-separator=,", "--thousands-separator=."}, English, ""},
+        SeparatorOptionCase{"DecimalDropsTheLocalesSameGrouping", {"--decimal-separator=."}, {",", "."}, ""}),
     [](const testing::TestParamInfo<SeparatorOptionCase> &info) { return std::string(info.param.name); });
 
 TEST(Command, OptionsAnywhereBeforeTheEndOfOptions)
@@ -477,6 +478,7 @@ TEST(Command, ToPrintsOnlyThatRowsNumberText)
         {"ByName", {"--to=kilobit", "1", "B"}, 0, "0.01\n", ""},
         {"ByIndex", {"--to=0", "1", "B"}, 0, "8.00\n", ""},
         {"Zero", {"--to=KB", "0"}, 0, "0.00\n", ""},
+        {"DecimalOptionOnly", {"--to=b", "--decimal-separator=,", "1536,5", "KB"}, 0, "12587008,00\n", ""},
         {"Files", {"--to=KB", "--files", folder.file("a", 1536)}, 0, "1.50\n", ""},
         {"NotANumber", {"--to=KB", "abc"}, 1, "", "ovel: \"abc\" is not a number.\n"},
         {"Overflow", {"--to=EB", "1E4932", "Kb"}, 1, "", "ovel: Floating point overflow.\n"},
