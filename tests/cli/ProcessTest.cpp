@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -60,6 +61,10 @@ Result ovelWith(std::vector<std::string> arguments, std::vector<std::string> env
         argv.push_back(a.data());
     argv.push_back(nullptr);
     environment.push_back("LOCPATH=" OVEL_TEST_LOCALES);
+    // Sanitizer builds pass their settings (suppressions) on to `ovel`.
+    for (const char *name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+        if (const char *value = std::getenv(name))
+            environment.push_back(std::string(name) + "=" + value);
     std::vector<char *> envp;
     for (std::string &e : environment)
         envp.push_back(e.data());
