@@ -543,6 +543,21 @@ TEST(StandardInput, TooLongALineIsReportedAndSkipped)
                      "ovel: line 4: longer than 65536 bytes; skipped.\n");
 }
 
+// Lines that straddle the reader's blocks arrive whole and in order.
+TEST(StandardInput, ManyLinesAcrossReadBlocks)
+{
+    std::string input, expected;
+    for (int i = 1; input.size() < 5 * ovel::cli::LineReader::MaxLine; ++i) {
+        // Lengths that vary, so the block edges fall everywhere in a line.
+        input += std::string(std::size_t(i % 7), ' ') + std::to_string(i) + (i % 2 ? "KB" : " KB") + "\n";
+        expected += std::to_string(i * 1024) + ".00\n";
+    }
+    const Outcome o = runWith({"--to=B", "--thousands-separator="}, English, input);
+    EXPECT_EQ(o.status, 0) << o.err.substr(0, 200);
+    ASSERT_EQ(o.out.size(), expected.size());
+    EXPECT_TRUE(o.out == expected);
+}
+
 TEST(StandardInput, NonUtf8LocaleReadsAndWritesItsOwnCharacterSet)
 {
     // Latin-1 French: decimal comma, grouping with the no-break space, which
