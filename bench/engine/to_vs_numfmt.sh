@@ -36,6 +36,9 @@ o, n = runs["ovel"], runs["numfmt"]
 print(f"median: ovel {lines / o['median'] / 1e6:.2f} M lines/s ({o['median'] / lines * 1e9:.0f} ns/line), "
       f"numfmt {lines / n['median'] / 1e6:.2f} M lines/s ({n['median'] / lines * 1e9:.0f} ns/line); "
       f"ovel is {n['median'] / o['median']:.2f}x as fast")
+# On a busy machine the processor time each used is steadier than the wall.
+print(f"user time (mean): ovel {o['user'] * 1e3:.0f} ms, numfmt {n['user'] * 1e3:.0f} ms; "
+      f"ovel is {n['user'] / o['user']:.2f}x as fast")
 PY
 
 cat "$dir/ovel.txt" "$dir/ovel.txt" "$dir/ovel.txt" "$dir/ovel.txt" > "$dir/ovel4.txt"
