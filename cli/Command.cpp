@@ -1,6 +1,7 @@
 #include "Command.h"
 
 #include "LineReader.h"
+#include "Printable.h"
 #include "VersionCommands.h"
 
 #include "FileTotal.h"
@@ -86,58 +87,6 @@ int unitFromName(std::string_view name)
             return unit;
     }
     return -1;
-}
-
-// Escapes what a terminal would act on instead of showing: control
-// characters, invisible format characters (U+202E turns a line around),
-// bytes that are not text in the locale's set, and the backslash itself so
-// that an escape cannot be forged. In UTF-8 (and ASCII) locales the text is
-// read as UTF-8; in other sets every byte 0x80..0x9F is a C1 control.
-std::string printable(std::string_view text, bool utf8)
-{
-    static constexpr char Hex[] = "0123456789abcdef";
-    const auto byteEscape = [](std::string &out, unsigned char byte) {
-        out += "\\x";
-        out += Hex[byte >> 4];
-        out += Hex[byte & 0xf];
-    };
-    std::string shown;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte == '\\') {
-            shown += "\\\\";
-            ++i;
-        } else if (byte < 0x20 || byte == 0x7f || (!utf8 && byte >= 0x80 && byte <= 0x9f)) {
-            byteEscape(shown, byte);
-            ++i;
-        } else if (byte < 0x80 || !utf8) {
-            shown += char(byte);
-            ++i;
-        } else {
-            std::size_t length = 1;
-            while (length < 4 && i + length < text.size()
-                   && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
-                ++length;
-            const std::string_view sequence = text.substr(i, length);
-            if (!engine::isOneCharacter(sequence)) {
-                byteEscape(shown, byte);
-                ++i;
-                continue;
-            }
-            char32_t c = byte & (0x7F >> length);
-            for (std::size_t k = 1; k < length; ++k)
-                c = (c << 6) | (static_cast<unsigned char>(sequence[k]) & 0x3F);
-            if (c <= 0x9f || engine::isFormatCharacter(c)) {
-                char code[16];
-                std::snprintf(code, sizeof code, "\\u%04x", unsigned(c));
-                shown += code;
-            } else {
-                shown += sequence;
-            }
-            i += length;
-        }
-    }
-    return shown;
 }
 
 // "line N: " before a message about input line N; nothing for 0.
@@ -472,7 +421,8 @@ int Runner::run(const std::vector<std::string_view> &arguments, int input)
     if (m_request.versionInfo) {
         std::ostringstream out;
         const int status = printVersionInfo(std::string(m_request.operands[0]), out);
-        write(out.str());
+        const std::string utf8Text = out.str();
+        write(m_charset.fromUtf8(utf8Text).value_or(utf8Text));
         return finish(status);
     }
     if (const std::optional<int> error = chooseSeparators())

@@ -2,6 +2,8 @@
 #include "FileTotal.h"
 #include "LineReader.h"
 #include "TempFolder.h"
+#include "VersionResource.h"
+#include "VersionTestBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -345,6 +348,61 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"InputLine", {}, "1\x1b[31m KB\n", "UTF-8", "line 1: \"1\\x1b[31m KB\""},
         EscapeCase{"InputUnit", {}, "1 K\x1b" "B\n", "UTF-8", "line 1: unknown UNIT \"K\\x1bB\""}),
     [](const testing::TestParamInfo<EscapeCase> &info) { return std::string(info.param.name); });
+
+// A little-endian 64-bit ELF file whose ".ovel_version" section holds the
+// resource, as our own executables carry theirs.
+std::string elfWithVersion(const vtest::Bytes &resource)
+{
+    const std::string names = std::string("\0.shstrtab\0.ovel_version\0", 25);
+    std::string file(64, '\0');
+    const std::size_t namesAt = file.size();
+    file += names;
+    const std::size_t payloadAt = file.size();
+    file.append(resource.begin(), resource.end());
+    file.resize((file.size() + 7) / 8 * 8, '\0');
+    const std::size_t headersAt = file.size();
+    const auto put = [&](std::size_t at, std::uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            file[at + std::size_t(i)] = char((value >> (8 * i)) & 0xFF);
+    };
+    file.append(3 * 64, '\0');
+    file.replace(0, 7, "\x7F" "ELF\x02\x01\x01", 7);
+    put(0x28, headersAt, 8);
+    put(0x3A, 64, 2);
+    put(0x3C, 3, 2);
+    put(0x3E, 1, 2);
+    const auto section = [&](int index, std::uint32_t name, std::uint32_t type, std::size_t at, std::size_t size) {
+        const std::size_t h = headersAt + std::size_t(index) * 64;
+        put(h, name, 4);
+        put(h + 4, type, 4);
+        put(h + 0x18, at, 8);
+        put(h + 0x20, size, 8);
+    };
+    section(1, 1, 3, namesAt, names.size());
+    section(2, 11, 1, payloadAt, resource.size());
+    return file;
+}
+
+// A file's version fields come from outside: a field cannot reach the
+// terminal raw, nor forge a line of its own.
+TEST(Command, VersionInfoFieldsAreShownEscaped)
+{
+    using namespace vtest;
+    const Bytes resource = serialize(root(
+        {}, {stringFileInfo({table(u"040904E4", {text(u"ProductName", u"Evil\x1b]0;pwned\x07\nFileVersion: 6.6.6"),
+                                                 text(u"Comments", u"\u202Eright to left")})}),
+             varFileInfo({{0x0409, 0x04E4}})}));
+    TempFolder folder;
+    const std::string path = folder.path() + "/evil.so";
+    std::ofstream(path, std::ios::binary) << elfWithVersion(resource);
+    const Outcome o = runWith({"--version-info", path});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_FALSE(actsOnTerminal(o.out)) << o.out;
+    EXPECT_NE(o.out.find("\nProductName: Evil\\x1b]0;pwned\\x07\\x0aFileVersion: 6.6.6\n"), std::string::npos)
+        << o.out;
+    EXPECT_NE(o.out.find("\nComments: \\u202eright to left\n"), std::string::npos) << o.out;
+    EXPECT_EQ(linesOf(o.out).size(), std::size(ovel::version::VersionRecordFields));
+}
 
 struct SeparatorOptionCase
 {
