@@ -142,6 +142,9 @@ private:
     bool print(long double v, int unit, unsigned long long lineNumber = 0);
     int runValue();
     int runFiles();
+    // The quantity a line of input (not blank) states, or nullopt once told
+    // why it states none.
+    std::optional<Quantity> quantityOfLine(std::string_view line, unsigned long long number);
     int runInput(int input);
     int finish(int status);
 
@@ -331,60 +334,61 @@ int Runner::runFiles()
     return print(static_cast<long double>(total), 7) ? Success : Failure;
 }
 
+std::optional<Quantity> Runner::quantityOfLine(std::string_view line, unsigned long long number)
+{
+    // VALUE [UNIT] or VALUEUNIT, words parted by blanks.
+    const std::size_t first = line.find_first_not_of(' ');
+    const std::string_view words = line.substr(first, line.find_last_not_of(' ') + 1 - first);
+    const std::size_t gap = words.find(' ');
+    if (gap == std::string_view::npos) {
+        if (std::optional<Quantity> quantity = quantityFromText(words, m_parseSeparator))
+            return quantity;
+    } else {
+        const std::string_view unitWord = words.substr(words.find_first_not_of(' ', gap));
+        if (unitWord.find(' ') != std::string_view::npos) {
+            message(lineLabel(number) + "too many words in " + shown(line) + "; a line is VALUE [UNIT].");
+            return std::nullopt;
+        }
+        const int unit = unitFromArgument(unitWord);
+        if (unit < 0) {
+            message(lineLabel(number) + "unknown UNIT " + shown(unitWord) + ".");
+            return std::nullopt;
+        }
+        if (const std::optional<long double> v = engine::parseValue(words.substr(0, gap), m_parseSeparator))
+            return Quantity{words.substr(0, gap), unit, *v};
+    }
+    message(lineLabel(number) + shown(line) + " is not a number.");
+    return std::nullopt;
+}
+
 int Runner::runInput(int input)
 {
     const bool flushEachLine = m_request.lineBuffered || m_environment.outputIsTerminal;
     LineReader reader(input);
     std::string_view line;
     int status = Success;
-    std::string utf8Line;
     for (unsigned long long number = 1;; ++number) {
         const LineReader::Result result = reader.next(line);
         if (result == LineReader::Result::End)
             break;
-        const auto where = [number] { return lineLabel(number); };
         if (result == LineReader::Result::Error) {
             message("cannot read the input: " + std::string(std::strerror(errno)));
             return Failure;
         }
-        if (result == LineReader::Result::TooLong) {
-            message(where() + "longer than " + std::to_string(LineReader::MaxLine) + " bytes; skipped.");
-            status = Failure;
-            if (m_request.toUnit >= 0)
-                write("\n");
-            continue;
-        }
-        // VALUE [UNIT], words parted by blanks; a blank line stands for no value.
-        const std::size_t first = line.find_first_not_of(' ');
         bool ok = true;
-        if (first != std::string_view::npos) {
-            const std::string_view words = line.substr(first, line.find_last_not_of(' ') + 1 - first);
-            const std::size_t gap = words.find(' ');
-            std::optional<Quantity> quantity;
-            if (gap == std::string_view::npos) {
-                quantity = quantityFromText(words, m_parseSeparator);
-            } else {
-                const std::string_view unitWord = words.substr(words.find_first_not_of(' ', gap));
-                const int unit = unitFromArgument(unitWord);
-                if (unitWord.find(' ') != std::string_view::npos) {
-                    message(where() + "too many words in " + shown(line) + "; a line is VALUE [UNIT].");
-                    ok = false;
-                } else if (unit < 0) {
-                    message(where() + "unknown UNIT " + shown(unitWord) + ".");
-                    ok = false;
-                } else if (const auto v = engine::parseValue(words.substr(0, gap), m_parseSeparator)) {
-                    quantity = Quantity{words.substr(0, gap), unit, *v};
-                }
+        bool blank = false; // a blank line stands for no value
+        if (result == LineReader::Result::TooLong) {
+            message(lineLabel(number) + "longer than " + std::to_string(LineReader::MaxLine) + " bytes; skipped.");
+            ok = false;
+        } else {
+            blank = line.find_first_not_of(' ') == std::string_view::npos;
+            if (!blank) {
+                const std::optional<Quantity> quantity = quantityOfLine(line, number);
+                ok = quantity && print(quantity->number, quantity->unit, number);
             }
-            if (ok && !quantity) {
-                message(where() + shown(line) + " is not a number.");
-                ok = false;
-            }
-            if (ok)
-                ok = print(quantity->number, quantity->unit, number);
         }
         // --to keeps one output line per input line, so that they pair up.
-        if (m_request.toUnit >= 0 && (!ok || first == std::string_view::npos))
+        if (m_request.toUnit >= 0 && (!ok || blank))
             write("\n");
         if (!ok)
             status = Failure;
