@@ -76,7 +76,8 @@ std::string separatorFromSetting(std::string_view setting, std::string_view fall
 
 // The value text as a number; nullopt when it does not parse (including a
 // value beyond the extended range). Only blanks (code 32) are skipped around
-// the number; the decimal separator is matched as its UTF-8 text.
+// the number; the decimal separator is matched byte for byte, in whatever
+// encoding the text and the separator share.
 std::optional<long double> parseValue(std::string_view text, std::string_view decimalSeparator);
 
 // The value v, given in unit `unit`, in every unit in row order. Throws
