@@ -105,9 +105,10 @@ std::string separatorPairProblem(const Separators &separators)
 
 Separators separatorsFromSettings(std::string_view decimal, std::string_view thousands)
 {
-    Separators separators{separatorFromSetting(decimal, "."), separatorFromSetting(thousands, ",")};
-    if (!separatorProblem(separators.decimal).empty())
-        separators.decimal = ".";
+    std::string decimalTaken = separatorFromSetting(decimal, ".");
+    if (!separatorProblem(decimalTaken).empty())
+        decimalTaken.assign(1, '.');
+    Separators separators{std::move(decimalTaken), separatorFromSetting(thousands, ",")};
     // A number grouped with its own decimal separator could be read two ways.
     if (!separators.thousands.empty()
         && (!separatorProblem(separators.thousands).empty() || separators.thousands == separators.decimal))
