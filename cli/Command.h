@@ -2,30 +2,54 @@
 
 #include "Engine.h"
 
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The `ovel` command without its process: arguments in, texts and exit status
-// out, so that main() only deals with the locale and the streams.
+// The `ovel` command without its process: arguments, an input descriptor and
+// output streams in, exit status out, so that main() only finds the locale
+// and the streams.
 namespace ovel::cli {
 
 enum ExitStatus { Success = 0, Failure = 1, UsageError = 2 };
 
-struct Outcome
+// What the command takes from its process's locale.
+struct Environment
 {
-    int status = Success;
-    std::string out; // for standard output
-    std::string err; // for standard error
+    engine::Separators separators; // the numeric locale's, UTF-8
+    std::string charset = "UTF-8"; // LC_CTYPE's set: arguments and input come in it, output goes out in it
+    bool outputIsTerminal = false; // flush after every input line
 };
 
-// Runs the command line (arguments after the program name); the separators
-// are the user's locale ones, which options may override.
-Outcome run(const std::vector<std::string_view> &arguments,
-            const engine::Separators &localeSeparators);
+// Runs the command line (arguments after the program name). Values come from
+// the arguments, or one per line from `input` when none is given; listings
+// and number texts go to `out`, messages (each starting with "ovel: ") to
+// `err`. Returns the exit status: 0, 1 when something failed (overflow, a
+// file that cannot be opened, an input line in error, output that cannot be
+// written), 2 on a usage error.
+int run(const std::vector<std::string_view> &arguments, const Environment &environment, int input,
+        std::FILE *out, std::FILE *err);
+
+// `ovel --help`'s text: every form of the command, with examples.
+std::string helpText();
 
 // The unit index a UNIT argument names (selector text, row-label symbol or
 // index 0..13), or -1.
 int unitFromArgument(std::string_view argument);
+
+struct Quantity
+{
+    std::string_view value; // the value text, for engine::parseValue
+    int unit = 7;           // byte unless named
+    long double number = 0; // the value text, parsed
+};
+
+// A VALUE with or without a unit glued to its end ("1.5GB", "10Gb",
+// "3kilobyte"; symbols are case-sensitive, indices cannot be glued): the
+// value text, the unit and the parsed value. A text that parses whole stays a value in bytes.
+// nullopt when neither reading parses.
+std::optional<Quantity> quantityFromText(std::string_view text, std::string_view decimalSeparator);
 
 } // namespace ovel::cli

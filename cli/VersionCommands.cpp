@@ -1,5 +1,6 @@
 #include "VersionCommands.h"
 
+#include "Printable.h"
 #include "VersionResource.h"
 
 #include <dlfcn.h>
@@ -77,8 +78,9 @@ int printVersionInfo(const std::string &path, std::ostream &out)
     record.ShellType = shellType(path);
     for (const auto &field : ovel::version::VersionRecordFields) {
         out << field.name << ": ";
+        // The fields come from the file: shown escaped, one line each.
         if (field.text)
-            out << record.*field.text;
+            out << ovel::cli::printable(record.*field.text, true);
         else
             out << (record.*field.flag ? "true" : "false");
         out << "\n";

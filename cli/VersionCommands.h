@@ -15,6 +15,7 @@ int printOwnVersion(std::ostream &out, std::ostream &err);
 int printExecutableVersion(const std::string &exePath, std::ostream &out, std::ostream &err);
 
 // Prints one "Field: value" line per field of the version record of path, in
-// declaration order, flags as true/false. Returns 0 even when the file is
+// declaration order, flags as true/false, texts in UTF-8 with what a terminal
+// would act on escaped (see printable()). Returns 0 even when the file is
 // missing: the record is then empty.
 int printVersionInfo(const std::string &path, std::ostream &out);

@@ -52,6 +52,17 @@ std::size_t utf8SequenceLength(std::string_view text)
     return length;
 }
 
+// 10^n for n = 0..27, each exact in the extended format.
+constexpr std::array<long double, 28> PowerOf10 = [] {
+    std::array<long double, 28> powers{};
+    long double p = 1;
+    for (long double &power : powers) {
+        power = p;
+        p *= 10;
+    }
+    return powers;
+}();
+
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -169,6 +180,34 @@ std::optional<long double> parseValue(std::string_view text, std::string_view de
     if (i != end)
         return std::nullopt;
 
+    // Up to 19 significant digits make an integer below 2^64, exact in the
+    // extended format, as is 10^n up to n = 27 (5^27 < 2^64): one rounded
+    // multiplication or division then gives the correctly rounded value,
+    // the same as the C library's conversion below, without its cost.
+    const long long scale = exponent - static_cast<long long>(fractionDigits.size());
+    if (scale >= -27 && scale <= 27) {
+        std::uint64_t m = 0;
+        int significant = 0;
+        bool fits = true;
+        for (const std::string_view part : {integerDigits, fractionDigits}) {
+            for (const char c : part) {
+                if (significant == 0 && c == '0')
+                    continue;
+                if (++significant > 19) {
+                    fits = false;
+                    break;
+                }
+                m = m * 10 + std::uint64_t(c - '0');
+            }
+        }
+        if (fits) {
+            const long double mantissa = static_cast<long double>(m);
+            const long double magnitude = scale >= 0 ? mantissa * PowerOf10[std::size_t(scale)]
+                                                     : mantissa / PowerOf10[std::size_t(-scale)];
+            return negative ? -magnitude : magnitude;
+        }
+    }
+
     // The mantissa digits as one integer times a power of ten, converted with
     // correct rounding by the C library; no decimal point is involved, so the
     // process locale cannot interfere.
@@ -182,7 +221,6 @@ std::optional<long double> parseValue(std::string_view text, std::string_view de
     number.erase(0, firstSignificant);
     number += 'e';
     char power[24];
-    const long long scale = exponent - static_cast<long long>(fractionDigits.size());
     number.append(power, std::to_chars(power, power + sizeof power, scale).ptr);
 
     const long double magnitude = std::strtold(number.c_str(), nullptr);
@@ -191,33 +229,59 @@ std::optional<long double> parseValue(std::string_view text, std::string_view de
     return negative ? -magnitude : magnitude;
 }
 
-std::array<long double, UnitCount> results(long double v, int unit)
+namespace {
+
+// The value v, given in unit `unit`, in unit `row`: the power of 1024 first,
+// the factor 8 second. The row of the unit itself keeps v untouched.
+long double resultFor(long double v, int unit, int row)
+{
+    if (row == unit)
+        return v;
+    const Unit &from = Units[std::size_t(unit)];
+    const Unit &to = Units[std::size_t(row)];
+    long double value = v;
+    const int d = from.step - to.step;
+    if (d > 0)
+        value = v * PowerOf1024[std::size_t(d)];
+    else if (d < 0)
+        value = v / PowerOf1024[std::size_t(-d)];
+    if (from.kind == UnitKind::Bit && to.kind == UnitKind::Byte)
+        value /= 8;
+    else if (from.kind == UnitKind::Byte && to.kind == UnitKind::Bit)
+        value *= 8;
+    return value;
+}
+
+void checkUnit(int unit)
 {
     if (unit < 0 || unit >= UnitCount)
         throw std::invalid_argument("unit index out of range");
-    const Unit &from = Units[std::size_t(unit)];
+}
+
+} // namespace
+
+std::array<long double, UnitCount> results(long double v, int unit)
+{
+    checkUnit(unit);
     std::array<long double, UnitCount> x;
-    for (int r = 0; r < UnitCount; ++r) {
-        const Unit &to = Units[std::size_t(r)];
-        long double value = v;
-        if (r != unit) {
-            // The power of 1024 first, the factor 8 second.
-            const int d = from.step - to.step;
-            if (d > 0)
-                value = v * PowerOf1024[std::size_t(d)];
-            else if (d < 0)
-                value = v / PowerOf1024[std::size_t(-d)];
-            if (from.kind == UnitKind::Bit && to.kind == UnitKind::Byte)
-                value /= 8;
-            else if (from.kind == UnitKind::Byte && to.kind == UnitKind::Bit)
-                value *= 8;
-        }
-        x[std::size_t(r)] = value;
-    }
+    for (int r = 0; r < UnitCount; ++r)
+        x[std::size_t(r)] = resultFor(v, unit, r);
     for (const long double value : x)
         if (std::isinf(value))
             throw std::overflow_error("Floating point overflow");
     return x;
+}
+
+std::string rowText(long double v, int unit, int row, bool fixedFormat, const Separators &separators)
+{
+    checkUnit(unit);
+    checkUnit(row);
+    // The bit row holds the largest magnitude of all: if any row overflows,
+    // it does.
+    if (std::isinf(resultFor(v, unit, 0)))
+        throw std::overflow_error("Floating point overflow");
+    const long double x = resultFor(v, unit, row);
+    return fixedFormat ? fixedText(x, separators) : generalText(x, separators);
 }
 
 std::string fixedText(long double x, const Separators &separators)

@@ -76,7 +76,8 @@ std::string separatorFromSetting(std::string_view setting, std::string_view fall
 
 // The value text as a number; nullopt when it does not parse (including a
 // value beyond the extended range). Only blanks (code 32) are skipped around
-// the number; the decimal separator is matched as its UTF-8 text.
+// the number; the decimal separator is matched byte for byte, in whatever
+// encoding the text and the separator share.
 std::optional<long double> parseValue(std::string_view text, std::string_view decimalSeparator);
 
 // The value v, given in unit `unit`, in every unit in row order. Throws
@@ -88,6 +89,13 @@ std::array<long double, UnitCount> results(long double v, int unit);
 // General: at most 15 significant digits, no grouping.
 std::string fixedText(long double x, const Separators &separators);
 std::string generalText(long double x, const Separators &separators);
+
+// The number text of one row of the listing of v (what listing() shows
+// before the row's label), for any v, zero included. Throws
+// std::overflow_error("Floating point overflow") when the listing would,
+// that is when any row's result is infinite; std::invalid_argument for a unit
+// or row outside 0..13.
+std::string rowText(long double v, int unit, int row, bool fixedFormat, const Separators &separators);
 
 // The listing of an already parsed value: empty for zero, else fourteen lines.
 std::vector<std::string> listing(long double v, int unit, bool fixedFormat,

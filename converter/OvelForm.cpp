@@ -7,6 +7,7 @@
 #include "FileTotal.h"
 #include "MainForm.h"
 #include "NumSpinEdit.h"
+#include "NumericLocale.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,7 +18,6 @@
 #include <QListWidget>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTextEdit>
@@ -215,9 +215,9 @@ void TfrmOvel::BuildValueEditor()
 
 void TfrmOvel::readLocaleSeparators()
 {
-    const QLocale locale = QLocale::system();
-    m_separators.decimal = ovel::engine::separatorFromSetting(locale.decimalPoint().toStdString(), ".");
-    m_separators.thousands = ovel::engine::separatorFromSetting(locale.groupSeparator().toStdString(), ",");
+    // The C library's numeric settings, as `ovel` reads them: one locale,
+    // one listing, whichever of the two shows it.
+    m_separators = ovel::engine::numericSeparators();
 }
 
 void TfrmOvel::Recalculate()

@@ -11,6 +11,7 @@ packages=(
   binutils-mingw-w64-x86-64
   qt6-svg-dev
   desktop-file-utils appstream groff-base lintian dpkg-dev file bash-completion
+  locales
 )
 
 missing=()

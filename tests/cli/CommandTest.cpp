@@ -1,30 +1,65 @@
 #include "Command.h"
 #include "FileTotal.h"
+#include "LineReader.h"
 #include "TempFolder.h"
+#include "VersionResource.h"
+#include "VersionTestBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
 
-using ovel::cli::Outcome;
-using ovel::cli::run;
+using ovel::cli::quantityFromText;
 using ovel::cli::unitFromArgument;
 
 const ovel::engine::Separators English{".", ","};
 
-Outcome runWith(std::vector<std::string> arguments, const ovel::engine::Separators &locale = English)
+struct Outcome
+{
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the command in-process with `input` as its standard input, in a
+// locale with these separators and this character set.
+Outcome runWith(std::vector<std::string> arguments, const ovel::engine::Separators &locale = English,
+                const std::string &input = "", const std::string &charset = "UTF-8")
 {
     const std::vector<std::string_view> views(arguments.begin(), arguments.end());
-    return run(views, locale);
+    const int in = memfd_create("ovel-input", 0);
+    EXPECT_EQ(write(in, input.data(), input.size()), ssize_t(input.size()));
+    lseek(in, 0, SEEK_SET);
+    char *outText = nullptr, *errText = nullptr;
+    std::size_t outSize = 0, errSize = 0;
+    std::FILE *out = open_memstream(&outText, &outSize);
+    std::FILE *err = open_memstream(&errText, &errSize);
+    ovel::cli::Environment environment;
+    environment.separators = locale;
+    environment.charset = charset;
+    Outcome outcome;
+    outcome.status = ovel::cli::run(views, environment, in, out, err);
+    std::fclose(out);
+    std::fclose(err);
+    close(in);
+    outcome.out.assign(outText, outSize);
+    outcome.err.assign(errText, errSize);
+    std::free(outText);
+    std::free(errText);
+    return outcome;
 }
 
 std::vector<std::string> linesOf(const std::string &text)
@@ -123,15 +158,15 @@ TEST(Command, UnitArgumentForms)
 
 TEST(Command, UsageErrorsExitWithTwoAndPrintNothing)
 {
+    // (No argument at all now reads standard input; "1 --files /tmp" is a
+    // file list now that options may follow operands.)
     const std::vector<std::vector<std::string>> cases = {
-        {},
         {"--bogus", "1"},
         {"1", "KB", "extra"},
         {"1", "parsec"},
         {"1", "mB"},
         {"--fixed", "--general", "1"},
         {"--files"},
-        {"1", "--files", "/tmp"},
         {"--decimal-separator=ab", "1"},
         {"--thousands-separator=\xC3", "1"},
         {"--decimal-separator", "1"},
@@ -170,7 +205,7 @@ TEST(Command, OverflowPrintsTheErrorAndExitsWithOne)
     const Outcome o = runWith({"1E4932", "Kb"});
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, "Floating point overflow.\n");
+    EXPECT_EQ(o.err, "ovel: Floating point overflow.\n");
     EXPECT_EQ(runWith({"1E4932", "b"}).status, 0);
 }
 
@@ -199,12 +234,12 @@ TEST(Command, FileThatCannotBeOpenedStopsTheSum)
     const std::string cwd = std::filesystem::current_path().string();
     struct Case { std::vector<std::string> paths; std::string message; };
     const std::vector<Case> cases = {
-        {{good, folder.path()}, "Cannot open file \"" + folder.path() + "\". Is a directory.\n"},
+        {{good, folder.path()}, "ovel: Cannot open file \"" + folder.path() + "\". Is a directory.\n"},
         {{folder.path() + "/missing", good},
-         "Cannot open file \"" + folder.path() + "/missing\". No such file or directory.\n"},
-        {{"relative-missing"}, "Cannot open file \"" + cwd + "/relative-missing\". No such file or directory.\n"},
+         "ovel: Cannot open file \"" + folder.path() + "/missing\". No such file or directory.\n"},
+        {{"relative-missing"}, "ovel: Cannot open file \"" + cwd + "/relative-missing\". No such file or directory.\n"},
         {{folder.path() + "/../" + std::filesystem::path(folder.path()).filename().string() + "/x"},
-         "Cannot open file \"" + folder.path() + "/x\". No such file or directory.\n"},
+         "ovel: Cannot open file \"" + folder.path() + "/x\". No such file or directory.\n"},
     };
     for (const Case &c : cases) {
         std::vector<std::string> arguments = {"--files"};
@@ -228,7 +263,7 @@ TEST(Command, FileWithoutPermission)
     std::filesystem::permissions(locked, std::filesystem::perms::none);
     const Outcome o = runWith({"--files", locked});
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.err, "Cannot open file \"" + locked + "\". Permission denied.\n");
+    EXPECT_EQ(o.err, "ovel: Cannot open file \"" + locked + "\". Permission denied.\n");
 }
 
 TEST(Command, HelpAndVersion)
@@ -254,6 +289,344 @@ TEST(Command, VersionInfoTakesOnePath)
     for (const std::vector<std::string> &wrong :
          {std::vector<std::string>{"--version-info"}, {"--version-info", "a", "b"}, {"--version-info", "--files", "a"}})
         EXPECT_EQ(runWith(wrong).status, 2);
+}
+
+
+// What a terminal would act on: C0 and C1 controls, DEL, and U+202E, which
+// turns the rest of a line around.
+bool actsOnTerminal(const std::string &text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte < 0x20 && byte != '\n') || byte == 0x7f)
+            return true;
+        if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9f)
+            return true;
+        if (text.compare(i, 3, "\u202E") == 0)
+            return true;
+    }
+    return false;
+}
+
+struct EscapeCase
+{
+    const char *name;
+    std::vector<std::string> arguments;
+    std::string input;
+    std::string charset;
+    std::string shownAs; // how the outside text appears in the message
+};
+
+class TerminalEscapes : public testing::TestWithParam<EscapeCase>
+{
+};
+
+TEST_P(TerminalEscapes, OutsideTextIsShownEscapedInMessagesStartingWithOvel)
+{
+    const EscapeCase &c = GetParam();
+    const Outcome o = runWith(c.arguments, English, c.input, c.charset);
+    EXPECT_FALSE(actsOnTerminal(o.err)) << o.err;
+    EXPECT_NE(o.err.find(c.shownAs), std::string::npos) << o.err;
+    for (const std::string &line : linesOf(o.err))
+        EXPECT_TRUE(line.starts_with("ovel: ") || line.starts_with("Try 'ovel --help'")) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TerminalEscapes,
+    testing::Values(
+        EscapeCase{"PathWithTitleSequence", {"--files", "/nope\x1b]0;title\x07"}, "", "UTF-8", "/nope\\x1b]0;title\\x07\""},
+        EscapeCase{"PathWithNewline", {"--files", "/no\npe"}, "", "UTF-8", "\"/no\\x0ape\""},
+        EscapeCase{"ValueWithClearScreen", {"1\x1b[2J"}, "", "UTF-8", "\"1\\x1b[2J\""},
+        EscapeCase{"UnitWithEscape", {"1", "K\x1b" "B"}, "", "UTF-8", "\"K\\x1bB\""},
+        EscapeCase{"ToUnitWithBell", {"--to=M\x07", "1"}, "", "UTF-8", "\"M\\x07\""},
+        EscapeCase{"UnknownOption", {"--x\rA"}, "", "UTF-8", "\"--x\\x0dA\""},
+        EscapeCase{"RightToLeftOverride", {"1\u202E" "BK"}, "", "UTF-8", "\"1\\u202eBK\""},
+        EscapeCase{"C1ControlInUtf8", {"1\u009B" "2J"}, "", "UTF-8", "\"1\\u009b2J\""},
+        EscapeCase{"BrokenUtf8", {"1\xFF"}, "", "UTF-8", "\"1\\xff\""},
+        EscapeCase{"BackslashCannotForgeAnEscape", {"1\\x1b"}, "", "UTF-8", "\"1\\\\x1b\""},
+        EscapeCase{"C1ByteInLatin1", {"1\x9B" "2J"}, "", "ISO-8859-1", "\"1\\x9b2J\""},
+        EscapeCase{"InputLine", {}, "1\x1b[31m KB\n", "UTF-8", "line 1: \"1\\x1b[31m KB\""},
+        EscapeCase{"InputUnit", {}, "1 K\x1b" "B\n", "UTF-8", "line 1: unknown UNIT \"K\\x1bB\""}),
+    [](const testing::TestParamInfo<EscapeCase> &info) { return std::string(info.param.name); });
+
+// A little-endian 64-bit ELF file whose ".ovel_version" section holds the
+// resource, as our own executables carry theirs.
+std::string elfWithVersion(const vtest::Bytes &resource)
+{
+    const std::string names = std::string("\0.shstrtab\0.ovel_version\0", 25);
+    std::string file(64, '\0');
+    const std::size_t namesAt = file.size();
+    file += names;
+    const std::size_t payloadAt = file.size();
+    file.append(resource.begin(), resource.end());
+    file.resize((file.size() + 7) / 8 * 8, '\0');
+    const std::size_t headersAt = file.size();
+    const auto put = [&](std::size_t at, std::uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            file[at + std::size_t(i)] = char((value >> (8 * i)) & 0xFF);
+    };
+    file.append(3 * 64, '\0');
+    file.replace(0, 7, "\x7F" "ELF\x02\x01\x01", 7);
+    put(0x28, headersAt, 8);
+    put(0x3A, 64, 2);
+    put(0x3C, 3, 2);
+    put(0x3E, 1, 2);
+    const auto section = [&](int index, std::uint32_t name, std::uint32_t type, std::size_t at, std::size_t size) {
+        const std::size_t h = headersAt + std::size_t(index) * 64;
+        put(h, name, 4);
+        put(h + 4, type, 4);
+        put(h + 0x18, at, 8);
+        put(h + 0x20, size, 8);
+    };
+    section(1, 1, 3, namesAt, names.size());
+    section(2, 11, 1, payloadAt, resource.size());
+    return file;
+}
+
+// A file's version fields come from outside: a field cannot reach the
+// terminal raw, nor forge a line of its own.
+TEST(Command, VersionInfoFieldsAreShownEscaped)
+{
+    using namespace vtest;
+    const Bytes resource = serialize(root(
+        {}, {stringFileInfo({table(u"040904E4", {text(u"ProductName", u"Evil\x1b]0;pwned\x07\nFileVersion: 6.6.6"),
+                                                 text(u"Comments", u"\u202Eright to left")})}),
+             varFileInfo({{0x0409, 0x04E4}})}));
+    TempFolder folder;
+    const std::string path = folder.path() + "/evil.so";
+    std::ofstream(path, std::ios::binary) << elfWithVersion(resource);
+    const Outcome o = runWith({"--version-info", path});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_FALSE(actsOnTerminal(o.out)) << o.out;
+    EXPECT_NE(o.out.find("\nProductName: Evil\\x1b]0;pwned\\x07\\x0aFileVersion: 6.6.6\n"), std::string::npos)
+        << o.out;
+    EXPECT_NE(o.out.find("\nComments: \\u202eright to left\n"), std::string::npos) << o.out;
+    EXPECT_EQ(linesOf(o.out).size(), std::size(ovel::version::VersionRecordFields));
+}
+
+struct SeparatorOptionCase
+{
+    const char *name;
+    std::vector<std::string> arguments;
+    ovel::engine::Separators locale;
+    std::string reason; // empty: accepted
+};
+
+class SeparatorOptions : public testing::TestWithParam<SeparatorOptionCase>
+{
+};
+
+TEST_P(SeparatorOptions, RefuseWhatMakesTheListingLie)
+{
+    const SeparatorOptionCase &c = GetParam();
+    std::vector<std::string> arguments = c.arguments;
+    arguments.push_back("1536");
+    arguments.push_back("KB");
+    const Outcome o = runWith(arguments, c.locale);
+    if (c.reason.empty()) {
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(linesOf(o.out).size(), 14u) << o.out;
+    } else {
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.out, "");
+        EXPECT_NE(o.err.find(c.reason), std::string::npos) << o.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, SeparatorOptions,
+    testing::Values(
+        SeparatorOptionCase{"DigitDecimal", {"--decimal-separator=0"}, English, "it is a digit"},
+        SeparatorOptionCase{"EmptyDecimal", {"--decimal-separator="}, English, "it is empty"},
+        SeparatorOptionCase{"SameForBoth", {"--decimal-separator=,", "--thousands-separator=,"}, English, "both be \",\""},
+        SeparatorOptionCase{"ThousandsSameAsTheLocalesDecimal", {"--thousands-separator=."}, English, "both be \".\""},
+        SeparatorOptionCase{"Newline", {"--thousands-separator=\n"}, English, "control character"},
+        SeparatorOptionCase{"Minus", {"--thousands-separator=-"}, English, "it is a sign"},
+        SeparatorOptionCase{"CapitalE", {"--decimal-separator=E"}, English, "it marks the exponent"},
+        SeparatorOptionCase{"Blank", {"--thousands-separator= "}, English, "it is white space"},
+        SeparatorOptionCase{"RightToLeftOverride", {"--thousands-separator=\u202E"}, English, "format character"},
+        SeparatorOptionCase{"TwoCharacters", {"--decimal-separator=ab"}, English, "not one character"},
+        SeparatorOptionCase{"NoGrouping", {"--thousands-separator="}, English, ""},
+        SeparatorOptionCase{"NoBreakSpaceGrouping", {"--thousands-separator=\u00A0"}, English, ""},
+        SeparatorOptionCase{"Swapped", {"--decimal-separator=,", "--thousands-separator=."}, English, ""},
+        SeparatorOptionCase{"DecimalDropsTheLocalesSameGrouping", {"--decimal-separator=."}, {",", "."}, ""}),
+    [](const testing::TestParamInfo<SeparatorOptionCase> &info) { return std::string(info.param.name); });
+
+TEST(Command, OptionsAnywhereBeforeTheEndOfOptions)
+{
+    TempFolder folder;
+    const std::string file = folder.file("f", 2048);
+    const std::string dashed = folder.file("--", 1024);
+    struct Case { const char *name; std::vector<std::string> arguments; int status; std::string line; };
+    const std::vector<Case> cases = {
+        {"EndOfOptionsBeforePaths", {"--files", "--", file}, 0, "2,048.00  Byte       B < "},
+        {"OptionAfterAPath", {"--files", file, "--general"}, 0, "2048  Byte       B < "},
+        {"OptionAfterTheUnit", {"2", "KB", "--general"}, 0, "2048  Byte       B   "},
+        {"PathNamedLikeAnOption", {"--files", "--", folder.path() + "/--"}, 0, "1,024.00  Byte       B < "},
+        {"ValueAfterEndOfOptions", {"--", "-2", "KB"}, 0, "-2,048.00  Byte       B   "},
+        {"VersionWithOperands", {"--version", "extra", "junk"}, 2, ""},
+        {"HelpWithOperand", {"--help", "x"}, 2, ""},
+        {"TwoCommands", {"--help", "--version"}, 2, ""},
+        {"OptionAfterEndOfOptionsIsAnOperand", {"1", "--", "--general"}, 2, ""},
+    };
+    for (const Case &c : cases) {
+        const Outcome o = runWith(c.arguments);
+        EXPECT_EQ(o.status, c.status) << c.name << '\n' << o.err;
+        if (c.line.empty())
+            EXPECT_EQ(o.out, "") << c.name;
+        else
+            EXPECT_TRUE(hasLine(o.out, c.line)) << c.name << '\n' << o.out << o.err;
+    }
+}
+
+struct GluedCase
+{
+    const char *name;
+    std::string text;
+    std::string value; // empty: not a quantity
+    int unit;
+};
+
+class GluedUnits : public testing::TestWithParam<GluedCase>
+{
+};
+
+TEST_P(GluedUnits, SplitIntoValueAndUnit)
+{
+    const GluedCase &c = GetParam();
+    const std::optional<ovel::cli::Quantity> q = quantityFromText(c.text, ".");
+    if (c.value.empty()) {
+        EXPECT_FALSE(q.has_value()) << q->value << ' ' << q->unit;
+        return;
+    }
+    ASSERT_TRUE(q.has_value());
+    EXPECT_EQ(q->value, c.value);
+    EXPECT_EQ(q->unit, c.unit);
+    // And as the command shows it: the marked row is the unit's.
+    const Outcome o = runWith({"--general", c.text});
+    EXPECT_EQ(o.status, 0);
+    const std::vector<std::string> lines = linesOf(o.out);
+    ASSERT_EQ(lines.size(), 14u) << o.err;
+    EXPECT_TRUE(lines[std::size_t(c.unit)].ends_with(" < ")) << o.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, GluedUnits,
+    testing::Values(GluedCase{"GigabytesWithDecimals", "1.5GB", "1.5", 10},
+                    GluedCase{"Kilobytes", "1536KB", "1536", 8}, GluedCase{"Gigabits", "10Gb", "10", 3},
+                    GluedCase{"Name", "3kilobyte", "3", 8}, GluedCase{"Bits", "8b", "8", 0},
+                    GluedCase{"PlainNumberIsBytes", "1.5", "1.5", 7},
+                    GluedCase{"ExabyteNotExponent", "1EB", "1", 13}, GluedCase{"ExabitNotExponent", "1Eb", "1", 6},
+                    GluedCase{"ExponentThenUnit", "2E3MB", "2E3", 9},
+                    GluedCase{"BlankBetween", "1.5 GB", "1.5 ", 10},
+                    GluedCase{"SymbolsAreCaseSensitive", "1.5gb", "", 0}, GluedCase{"UnknownUnit", "1.5GiB", "", 0},
+                    GluedCase{"IndexCannotBeGlued", "18", "18", 7}, GluedCase{"UnitAlone", "KB", "", 0},
+                    GluedCase{"NotANumberBeforeTheUnit", "x1KB", "", 0}),
+    [](const testing::TestParamInfo<GluedCase> &info) { return std::string(info.param.name); });
+
+TEST(Command, ToPrintsOnlyThatRowsNumberText)
+{
+    TempFolder folder;
+    struct Case { const char *name; std::vector<std::string> arguments; int status; std::string out; std::string err; };
+    const std::vector<Case> cases = {
+        {"Fixed", {"--to=MB", "1536", "KB"}, 0, "1.50\n", ""},
+        {"Glued", {"--to=MB", "1536KB"}, 0, "1.50\n", ""},
+        {"Grouped", {"--to=b", "1536", "KB"}, 0, "12,582,912.00\n", ""},
+        {"General", {"--general", "--to=b", "10Gb"}, 0, "10737418240\n", ""},
+        {"ByName", {"--to=kilobit", "1", "B"}, 0, "0.01\n", ""},
+        {"ByIndex", {"--to=0", "1", "B"}, 0, "8.00\n", ""},
+        {"Zero", {"--to=KB", "0"}, 0, "0.00\n", ""},
+        {"DecimalOptionOnly", {"--to=b", "--decimal-separator=,", "1536,5", "KB"}, 0, "12587008,00\n", ""},
+        {"Files", {"--to=KB", "--files", folder.file("a", 1536)}, 0, "1.50\n", ""},
+        {"NotANumber", {"--to=KB", "abc"}, 1, "", "ovel: \"abc\" is not a number.\n"},
+        {"Overflow", {"--to=EB", "1E4932", "Kb"}, 1, "", "ovel: Floating point overflow.\n"},
+        {"UnknownUnit", {"--to=parsec", "1"}, 2, "", ""},
+        {"EmptyUnit", {"--to=", "1"}, 2, "", ""},
+    };
+    for (const Case &c : cases) {
+        const Outcome o = runWith(c.arguments);
+        EXPECT_EQ(o.status, c.status) << c.name << '\n' << o.err;
+        EXPECT_EQ(o.out, c.out) << c.name;
+        if (c.status != 2) {
+            EXPECT_EQ(o.err, c.err) << c.name;
+        }
+    }
+}
+
+TEST(StandardInput, OneNumberTextPerLineInInputOrder)
+{
+    const Outcome o = runWith({"--to=MB"}, English,
+                              "1.5GB\n10 Gb\nabc\n\n1E4932 Kb\n3kilobyte\n1 2 3\n5 furlong\n  2048  KB  \n0\n1024KB");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "1,536.00\n1,280.00\n\n\n\n0.00\n\n\n2.00\n0.00\n1.00\n");
+    EXPECT_EQ(o.err,
+              "ovel: line 3: \"abc\" is not a number.\n"
+              "ovel: line 5: Floating point overflow.\n"
+              "ovel: line 7: too many words in \"1 2 3\"; a line is VALUE [UNIT].\n"
+              "ovel: line 8: unknown UNIT \"furlong\".\n");
+}
+
+TEST(StandardInput, ListingsPartedByABlankLine)
+{
+    const Outcome o = runWith({"--general"}, English, "1 KB\n0\n\n2KB\n");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    const std::vector<std::string> lines = linesOf(o.out);
+    ASSERT_EQ(lines.size(), 29u) << o.out;
+    EXPECT_TRUE(lines[8].ends_with(" 1  Kilobyte  KB < ")) << lines[8];
+    EXPECT_EQ(lines[14], "");
+    EXPECT_TRUE(lines[15 + 7].ends_with(" 2048  Byte       B   ")) << lines[15 + 7];
+    // Each listing pads to its own width, as one listing on its own would.
+    EXPECT_EQ(o.out.substr(0, o.out.find("\n\n") + 1), runWith({"--general", "1", "KB"}).out);
+}
+
+TEST(StandardInput, EmptyInputListsNothing)
+{
+    const Outcome o = runWith({});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "");
+}
+
+TEST(StandardInput, TooLongALineIsReportedAndSkipped)
+{
+    std::string input = "1\n";
+    input += std::string(ovel::cli::LineReader::MaxLine + 10, '1');
+    input += "\n2\n";
+    input += std::string(3 * ovel::cli::LineReader::MaxLine, ' '); // no end of line
+    const Outcome o = runWith({"--to=B"}, English, input);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "1.00\n\n2.00\n\n");
+    EXPECT_EQ(o.err, "ovel: line 2: longer than 65536 bytes; skipped.\n"
+                     "ovel: line 4: longer than 65536 bytes; skipped.\n");
+}
+
+// Lines that straddle the reader's blocks arrive whole and in order.
+TEST(StandardInput, ManyLinesAcrossReadBlocks)
+{
+    std::string input, expected;
+    for (int i = 1; input.size() < 5 * ovel::cli::LineReader::MaxLine; ++i) {
+        // Lengths that vary, so the block edges fall everywhere in a line.
+        input += std::string(std::size_t(i % 7), ' ') + std::to_string(i) + (i % 2 ? "KB" : " KB") + "\n";
+        expected += std::to_string(i * 1024) + ".00\n";
+    }
+    const Outcome o = runWith({"--to=B", "--thousands-separator="}, English, input);
+    EXPECT_EQ(o.status, 0) << o.err.substr(0, 200);
+    ASSERT_EQ(o.out.size(), expected.size());
+    EXPECT_TRUE(o.out == expected);
+}
+
+TEST(StandardInput, NonUtf8LocaleReadsAndWritesItsOwnCharacterSet)
+{
+    // Latin-1 French: decimal comma, grouping with the no-break space, which
+    // is the single byte 0xA0 on both sides.
+    const ovel::engine::Separators french{",", "\u00A0"};
+    const Outcome o = runWith({"--to=b"}, french, "1234567,5 KB\n", "ISO-8859-1");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, "10\xA0" "113\xA0" "576\xA0" "960,00\n");
+    const Outcome option = runWith({"--to=b", "--thousands-separator=\xA0", "1234567,5", "KB"}, {",", "."}, "",
+                                   "ISO-8859-1");
+    EXPECT_EQ(option.out, o.out) << option.err;
 }
 
 } // namespace

@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,14 +35,21 @@ std::string readAll(int fd)
     return text;
 }
 
-// Runs the built `ovel` with the arguments in the given locale.
-Result ovel(std::vector<std::string> arguments, const std::string &locale = "C")
+// Runs the built `ovel` with the arguments and this environment (LOCPATH
+// added, so the tests' own locales are found), `input` as standard input.
+Result ovelWith(std::vector<std::string> arguments, std::vector<std::string> environment,
+                const std::string &input = "")
 {
+    TempFolder folder;
+    const std::string inputPath = folder.file("input", 0);
+    std::ofstream(inputPath, std::ios::binary) << input;
+
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0)
         return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, inputPath.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     posix_spawn_file_actions_addclose(&actions, out[0]);
@@ -47,11 +60,18 @@ Result ovel(std::vector<std::string> arguments, const std::string &locale = "C")
     for (std::string &a : arguments)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::string lcAll = "LC_ALL=" + locale;
-    char *envp[] = {lcAll.data(), nullptr};
+    environment.push_back("LOCPATH=" OVEL_TEST_LOCALES);
+    // Sanitizer builds pass their settings (suppressions) on to `ovel`.
+    for (const char *name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+        if (const char *value = std::getenv(name))
+            environment.push_back(std::string(name) + "=" + value);
+    std::vector<char *> envp;
+    for (std::string &e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
 
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, OVEL_BINARY, &actions, nullptr, argv.data(), envp);
+    const int spawned = posix_spawn(&pid, OVEL_BINARY, &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     close(err[1]);
@@ -62,6 +82,12 @@ Result ovel(std::vector<std::string> arguments, const std::string &locale = "C")
     if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
         result.status = WEXITSTATUS(status);
     return result;
+}
+
+// Runs the built `ovel` with the arguments in the given locale.
+Result ovel(std::vector<std::string> arguments, const std::string &locale = "C", const std::string &input = "")
+{
+    return ovelWith(std::move(arguments), {"LC_ALL=" + locale}, input);
 }
 
 TEST(Process, PrintsTheListingWithExplicitSeparators)
@@ -92,8 +118,8 @@ TEST(Process, ExitStatusAndStreams)
         {{"--files", folder.file("a", 1000), folder.file("b", 24)}, 0, true, ""},
         {{"abc"}, 0, false, "ovel: \"abc\" is not a number; it counts as 0.\n"},
         {{"0"}, 0, false, ""},
-        {{"1E4932", "kilobit"}, 1, false, "Floating point overflow.\n"},
-        {{"--files", folder.path()}, 1, false, "Cannot open file \"" + folder.path() + "\". Is a directory.\n"},
+        {{"1E4932", "kilobit"}, 1, false, "ovel: Floating point overflow.\n"},
+        {{"--files", folder.path()}, 1, false, "ovel: Cannot open file \"" + folder.path() + "\". Is a directory.\n"},
         {{"1", "furlong"}, 2, false, ""},
         {{"--version"}, 0, false, ""},
     };
@@ -114,6 +140,140 @@ TEST(Process, ExitStatusAndStreams)
     EXPECT_EQ(ovel({"--version"}).out, "1.0.0.5\n");
     const Result files = ovel({"--files", folder.file("c", 1024)});
     EXPECT_NE(files.out.find(" 1.00  Kilobyte  KB   \n"), std::string::npos) << files.out;
+}
+
+
+struct LocaleCase
+{
+    const char *name;
+    std::vector<std::string> environment;
+    std::string value;
+    std::string bits; // the first line of the listing of value KB, as bytes
+};
+
+class ProcessLocale : public testing::TestWithParam<LocaleCase>
+{
+};
+
+// The separators come from the numeric settings, in their own character set,
+// and go out in the terminal's.
+TEST_P(ProcessLocale, ListsInTheLocalesSeparatorsAndCharacterSet)
+{
+    const LocaleCase &c = GetParam();
+    const Result r = ovelWith({c.value, "KB"}, c.environment);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), c.bits);
+    // The same value from standard input, and one row with --to.
+    EXPECT_EQ(ovelWith({}, c.environment, c.value + "KB\n").out, r.out);
+    const std::string number = c.bits.substr(0, c.bits.find("  "));
+    EXPECT_EQ(ovelWith({"--to=b"}, c.environment, c.value + " KB\n").out, number + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, ProcessLocale,
+    testing::Values(
+        LocaleCase{"C", {"LC_ALL=C"}, "1234567.5", "10113576960.00  Bit        b   "},
+        LocaleCase{"English", {"LC_ALL=en_US.UTF-8"}, "1234567.5", "10,113,576,960.00  Bit        b   "},
+        LocaleCase{"German", {"LC_ALL=de_DE.UTF-8"}, "1234567,5", "10.113.576.960,00  Bit        b   "},
+        LocaleCase{"Swedish", {"LC_ALL=sv_SE.UTF-8"}, "1234567,5",
+                   "10\u202F113\u202F576\u202F960,00  Bit        b   "},
+        LocaleCase{"FrenchLatin1", {"LC_ALL=fr_FR.ISO-8859-1"}, "1234567,5",
+                   "10\xA0" "113\xA0" "576\xA0" "960,00  Bit        b   "},
+        LocaleCase{"FrenchLatin1NumbersOnUtf8Terminal", {"LC_CTYPE=en_US.UTF-8", "LC_NUMERIC=fr_FR.ISO-8859-1"},
+                   "1234567,5", "10\u00A0" "113\u00A0" "576\u00A0" "960,00  Bit        b   "},
+        LocaleCase{"SameSeparatorsDropGrouping", {"LC_ALL=xx_SAME.UTF-8"}, "1234567,5",
+                   "10113576960,00  Bit        b   "}),
+    [](const testing::TestParamInfo<LocaleCase> &info) { return std::string(info.param.name); });
+
+// A person watching a pipe sees each answer as soon as its line is in.
+TEST(Process, LineBufferedAnswersEachLineAtOnce)
+{
+    int in[2], out[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string program = OVEL_BINARY, option = "--line-buffered", to = "--to=KB", lcAll = "LC_ALL=C";
+    char *argv[] = {program.data(), option.data(), to.data(), nullptr};
+    char *envp[] = {lcAll.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, OVEL_BINARY, &actions, nullptr, argv, envp), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+
+    for (const auto &[line, answer] : {std::pair{"1536\n", "1.50\n"}, std::pair{"2 MB\n", "2048.00\n"}}) {
+        ASSERT_EQ(write(in[1], line, std::strlen(line)), ssize_t(std::strlen(line)));
+        // The input stays open: the answer can only come from a flush.
+        std::string got;
+        while (got.find('\n') == std::string::npos) {
+            pollfd ready{out[0], POLLIN, 0};
+            ASSERT_EQ(poll(&ready, 1, 60000), 1) << "no answer to " << line;
+            char buffer[64];
+            const ssize_t n = read(out[0], buffer, sizeof buffer);
+            ASSERT_GT(n, 0);
+            got.append(buffer, std::size_t(n));
+        }
+        EXPECT_EQ(got, answer);
+    }
+    close(in[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    close(out[0]);
+}
+
+// Every example the help shows runs as shown: the commands through the
+// shell, with this `ovel` first on the path, in the C locale.
+TEST(Process, HelpExamplesRunAsShown)
+{
+    const std::string help = ovel({"--help"}).out;
+    std::istringstream lines(help.substr(help.find("Examples")));
+    struct Example { std::string command; std::string output; };
+    std::vector<Example> examples;
+    for (std::string line; std::getline(lines, line) && !line.empty();) {
+        if (line.starts_with("  $ "))
+            examples.push_back({line.substr(4), ""});
+        else if (line.starts_with("  ") && !examples.empty())
+            examples.back().output += line.substr(2) + "\n";
+    }
+    ASSERT_GE(examples.size(), 5u) << help;
+    const std::string binary = OVEL_BINARY;
+    const std::string path = "PATH=" + binary.substr(0, binary.rfind('/')) + ":/usr/bin:/bin";
+    for (const Example &e : examples) {
+        const Result r = [&] {
+            std::string sh = "/bin/sh", dashC = "-c", command = e.command;
+            int out[2];
+            if (pipe(out) != 0)
+                return Result{};
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+            posix_spawn_file_actions_addclose(&actions, out[0]);
+            std::string pathVariable = path, lcAll = "LC_ALL=C";
+            char *argv[] = {sh.data(), dashC.data(), command.data(), nullptr};
+            char *envp[] = {pathVariable.data(), lcAll.data(), nullptr};
+            pid_t pid = 0;
+            const int spawned = posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, envp);
+            posix_spawn_file_actions_destroy(&actions);
+            close(out[1]);
+            Result result;
+            result.out = readAll(out[0]);
+            int status = 0;
+            if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+                result.status = WEXITSTATUS(status);
+            return result;
+        }();
+        EXPECT_EQ(r.status, 0) << e.command;
+        if (e.output.empty())
+            EXPECT_FALSE(r.out.empty()) << e.command;
+        else
+            EXPECT_EQ(r.out, e.output) << e.command;
+    }
 }
 
 } // namespace

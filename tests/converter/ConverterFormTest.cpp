@@ -404,9 +404,8 @@ void ConverterFormTest::typingListsEveryUnit()
     QFETCH(int, row);
     QFETCH(QString, line);
     startUp();
-    // Qt Test runs in the C locale unless told otherwise, and that is what
-    // gives these lines their comma and full stop.
-    QCOMPARE(QLocale::system().decimalPoint(), QStringLiteral("."));
+    // The test runs with English numeric settings (see its CMake entry),
+    // and that is what gives these lines their comma and full stop.
     QCOMPARE(form().Separators().decimal, std::string("."));
     QCOMPARE(form().Separators().thousands, std::string(","));
 

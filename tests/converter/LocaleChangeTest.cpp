@@ -5,44 +5,29 @@
 #include <QComboBox>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QtTest>
 
-// Qt's hook for the system's regional settings: an instance answers for the
-// system locale while it lives. It stands in for the user changing their
-// settings while the program runs.
-#include <QtCore/private/qlocale_p.h>
-
+#include <clocale>
 #include <memory>
-#include <optional>
 
 namespace {
 
-class RegionalSettings : public QSystemLocale
+// The user changing their regional settings while the program runs: the C
+// library's numeric settings, which desktop settings panels set.
+bool setNumericSettings(const char *locale)
 {
-public:
-    RegionalSettings(QString decimal, QString thousands)
-        : m_decimal(std::move(decimal)), m_thousands(std::move(thousands))
-    {
-    }
+    return std::setlocale(LC_NUMERIC, locale) != nullptr;
+}
 
-    QVariant query(QueryType type, QVariant in) const override
-    {
-        if (type == DecimalPoint)
-            return m_decimal;
-        if (type == GroupSeparator)
-            return m_thousands;
-        return QSystemLocale::query(type, std::move(in));
-    }
-
-private:
-    QString m_decimal;
-    QString m_thousands;
-};
-
+// The listing's first line as it stands: the raw text, since the plain
+// text turns no-break spaces into blanks.
 QString firstLine(const TfrmOvel &form)
 {
-    return form.meResult->toPlainText().section(QLatin1Char('\n'), 0, 0);
+    QString text = form.meResult->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text.section(QLatin1Char('\n'), 0, 0);
 }
 
 void announceLocaleChange()
@@ -66,7 +51,6 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
-    std::optional<RegionalSettings> settings;
     std::unique_ptr<TOvelProgram> program;
 
     void startUp()
@@ -79,6 +63,8 @@ private:
 
 void LocaleChangeTest::initTestCase()
 {
+    // The locales the test switches between, built with the tests.
+    qputenv("LOCPATH", OVEL_TEST_LOCALES);
     prepareApplication();
 }
 
@@ -93,44 +79,43 @@ void LocaleChangeTest::init()
 void LocaleChangeTest::cleanup()
 {
     program.reset();
-    settings.reset();
+    std::setlocale(LC_NUMERIC, "C");
     announceLocaleChange();
     dir.reset();
 }
 
 void LocaleChangeTest::separatorsFollowTheSettings_data()
 {
-    // The settings as the system gives them, the separators the program
-    // takes from them, a value typed in megabytes and the listing's first
-    // line under these settings and under the C locale's.
-    QTest::addColumn<QString>("decimal");
-    QTest::addColumn<QString>("thousands");
+    // The numeric settings, the separators the program takes from them, a
+    // value typed in megabytes and the listing's first line under these
+    // settings and under the C locale's (a full stop, no grouping).
+    QTest::addColumn<QByteArray>("locale");
     QTest::addColumn<QString>("decimalTaken");
     QTest::addColumn<QString>("thousandsTaken");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("bits");
     QTest::addColumn<QString>("bitsInC");
 
-    QTest::newRow("German") << QStringLiteral(",") << QStringLiteral(".") << QStringLiteral(",")
-                            << QStringLiteral(".") << QStringLiteral("1,5")
-                            << QStringLiteral("12.582.912,00  Bit        b   ") << QString(); // "1,5" is no number in C
+    QTest::newRow("German") << QByteArray("de_DE.UTF-8") << QStringLiteral(",") << QStringLiteral(".")
+                            << QStringLiteral("1,5") << QStringLiteral("12.582.912,00  Bit        b   ")
+                            << QString(); // "1,5" is no number in C
+    QTest::newRow("English") << QByteArray("en_US.UTF-8") << QStringLiteral(".") << QStringLiteral(",")
+                             << QStringLiteral("2") << QStringLiteral("16,777,216.00  Bit        b   ")
+                             << QStringLiteral("16777216.00  Bit        b   ");
     QTest::newRow("narrow no-break space")
-        << QStringLiteral(",") << QStringLiteral("\u202f") << QStringLiteral(",") << QStringLiteral("\u202f")
-        << QStringLiteral("2") << QStringLiteral("16\u202f777\u202f216,00  Bit        b   ")
-        << QStringLiteral("16,777,216.00  Bit        b   ");
-    QTest::newRow("no grouping") << QStringLiteral(".") << QString() << QStringLiteral(".") << QString()
-                                 << QStringLiteral("2") << QStringLiteral("16777216.00  Bit        b   ")
-                                 << QStringLiteral("16,777,216.00  Bit        b   ");
-    QTest::newRow("longer than one character")
-        << QStringLiteral("::") << QStringLiteral("''") << QStringLiteral(".") << QStringLiteral(",")
-        << QStringLiteral("1.5") << QStringLiteral("12,582,912.00  Bit        b   ")
-        << QStringLiteral("12,582,912.00  Bit        b   ");
+        << QByteArray("sv_SE.UTF-8") << QStringLiteral(",") << QStringLiteral("\u202f") << QStringLiteral("2")
+        << QStringLiteral("16\u202f777\u202f216,00  Bit        b   ") << QStringLiteral("16777216.00  Bit        b   ");
+    QTest::newRow("Latin-1 numbers")
+        << QByteArray("fr_FR.ISO-8859-1") << QStringLiteral(",") << QStringLiteral("\u00a0") << QStringLiteral("2")
+        << QStringLiteral("16\u00a0777\u00a0216,00  Bit        b   ") << QStringLiteral("16777216.00  Bit        b   ");
+    QTest::newRow("same for both drops grouping")
+        << QByteArray("xx_SAME.UTF-8") << QStringLiteral(",") << QString() << QStringLiteral("1,5")
+        << QStringLiteral("12582912,00  Bit        b   ") << QString();
 }
 
 void LocaleChangeTest::separatorsFollowTheSettings()
 {
-    QFETCH(QString, decimal);
-    QFETCH(QString, thousands);
+    QFETCH(QByteArray, locale);
     QFETCH(QString, decimalTaken);
     QFETCH(QString, thousandsTaken);
     QFETCH(QString, typed);
@@ -138,7 +123,7 @@ void LocaleChangeTest::separatorsFollowTheSettings()
     QFETCH(QString, bitsInC);
 
     // At start the program takes the settings in force.
-    settings.emplace(decimal, thousands);
+    QVERIFY2(setNumericSettings(locale.constData()), locale.constData());
     startUp();
     TfrmOvel &form = program->frmOvel;
     QCOMPARE(form.Separators().decimal, decimalTaken.toStdString());
@@ -157,7 +142,7 @@ void LocaleChangeTest::separatorsFollowTheSettings()
 
     // The user goes back to the C settings: nothing changes until the
     // system announces it.
-    settings.reset();
+    QVERIFY(setNumericSettings("C"));
     recalculate();
     QCOMPARE(firstLine(form), bits);
 
@@ -165,13 +150,13 @@ void LocaleChangeTest::separatorsFollowTheSettings()
     // stays, and the next calculation uses them.
     announceLocaleChange();
     QCOMPARE(form.Separators().decimal, std::string("."));
-    QCOMPARE(form.Separators().thousands, std::string(","));
+    QCOMPARE(form.Separators().thousands, std::string());
     QCOMPARE(firstLine(form), bits);
     recalculate();
     QCOMPARE(firstLine(form), bitsInC);
 
     // And back again.
-    settings.emplace(decimal, thousands);
+    QVERIFY(setNumericSettings(locale.constData()));
     announceLocaleChange();
     recalculate();
     QCOMPARE(firstLine(form), bits);
