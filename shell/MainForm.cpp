@@ -192,7 +192,6 @@ void TfrmMain::InitShell()
     imgClose->move(width() - imgClose->width() - 5, 2);
     imgClose->hide();
 
-    AboutForm = new TqvAboutForm(this);
     qvVCForm = new TqvVCForm(this);
     actHelp->setIcon(qvVCForm->ImageList[TqvVCForm::HelpGlyph]);
     actExit->setIcon(qvVCForm->ImageList[TqvVCForm::ExitGlyph]);

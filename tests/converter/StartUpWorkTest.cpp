@@ -1,0 +1,96 @@
+#include "AboutForm.h"
+#include "Contact.h"
+#include "LinkLabel.h"
+#include "StartUp.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+// What start-up leaves for later: on a later start the window comes up
+// without the About dialog, which is built, with the converter's links and
+// credits, when the user first asks for it.
+class StartUpWorkTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void laterStartLeavesTheAboutDialogUnbuilt();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<TOvelProgram> program;
+
+    TfrmMain &host() { return program->frmMain; }
+};
+
+void StartUpWorkTest::initTestCase()
+{
+    prepareApplication();
+}
+
+void StartUpWorkTest::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    // A later start.
+    QFile ini(dir->filePath(QStringLiteral("PelmarOvel.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Main]\r\nSlim=0\r\n");
+}
+
+void StartUpWorkTest::cleanup()
+{
+    program.reset();
+    dir.reset();
+}
+
+void StartUpWorkTest::laterStartLeavesTheAboutDialogUnbuilt()
+{
+    program = std::make_unique<TOvelProgram>(dir->filePath(QStringLiteral("PelmarOvel")));
+    program->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host()));
+    QVERIFY(!host().findChild<TqvAboutForm *>());
+    QVERIFY(!host().AboutForm.isBuilt());
+
+    // The About command builds it, as the host's child, already filled in.
+    TqvAboutForm *shown = nullptr;
+    QString homePage, mailTo, payment;
+    QStringList credits;
+    QTimer::singleShot(0, this, [&] {
+        shown = qobject_cast<TqvAboutForm *>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        homePage = shown->lbURLHomePage->text();
+        mailTo = shown->MailTo();
+        payment = shown->URLPayment();
+        for (int row = 0; row < shown->lbCredits->count(); ++row)
+            credits << shown->lbCredits->item(row)->text();
+        shown->accept();
+    });
+    host().actAbout->trigger();
+    QVERIFY(shown);
+    QCOMPARE(shown->parentWidget(), &host());
+    QCOMPARE(host().findChildren<TqvAboutForm *>().size(), 1);
+    QCOMPARE(homePage, QString::fromUtf8(ovel::contact::HomePage.data(), qsizetype(ovel::contact::HomePage.size())));
+    QVERIFY(mailTo.startsWith(QStringLiteral("mailto:")));
+    QVERIFY(payment.startsWith(QStringLiteral("https://")));
+    QCOMPARE(credits, QStringList{QString::fromUtf8(ovel::contact::CreditsEntry.data(),
+                                                    qsizetype(ovel::contact::CreditsEntry.size()))});
+
+    // Asked again, it is the same dialog, its credits not doubled.
+    QCOMPARE(static_cast<TqvAboutForm *>(host().AboutForm), shown);
+    QCOMPARE(shown->lbCredits->count(), 1);
+}
+
+QTEST_MAIN(StartUpWorkTest)
+#include "StartUpWorkTest.moc"
