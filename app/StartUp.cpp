@@ -1,13 +1,14 @@
 #include "StartUp.h"
 
 #include "NumSpinEdit.h"
+#include "OvelStyle.h"
 #include "WindowsFonts.h"
 
 #include <QApplication>
 
 void prepareApplication()
 {
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(new TOvelStyle);
     registerWindowsFonts();
 }
 

@@ -163,6 +163,7 @@ private:
 
     void actOptionsExecute();
     void actExitExecute();
+    void drawClosePictures();
     void imgCloseMouseEnter();
     void imgCloseMouseLeave();
     void imgCloseMouseDown();

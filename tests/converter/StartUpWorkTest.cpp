@@ -1,4 +1,5 @@
 #include "AboutForm.h"
+#include "CloseButtonPictures.h"
 #include "Contact.h"
 #include "LinkLabel.h"
 #include "StartUp.h"
@@ -12,9 +13,30 @@
 
 #include <memory>
 
+namespace {
+
+// Image-format plug-ins mapped into this process, by file name.
+QStringList imageFormatPlugins()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {QStringLiteral("(cannot read /proc/self/maps)")};
+    QStringList found;
+    for (const QByteArray &line : maps.readAll().split('\n'))
+        if (line.contains("/imageformats/")) {
+            const QString name = QString::fromLocal8Bit(line.mid(line.lastIndexOf('/') + 1));
+            if (!found.contains(name))
+                found << name;
+        }
+    return found;
+}
+
+} // namespace
+
 // What start-up leaves for later: on a later start the window comes up
 // without the About dialog, which is built, with the converter's links and
-// credits, when the user first asks for it.
+// credits, when the user first asks for it; and without loading the image
+// plug-ins, which nothing in the first window needs.
 class StartUpWorkTest : public QObject
 {
     Q_OBJECT
@@ -24,7 +46,10 @@ private slots:
     void init();
     void cleanup();
 
+    // First: once anything has loaded the plug-ins they stay.
+    void laterStartLoadsNoImagePlugin();
     void laterStartLeavesTheAboutDialogUnbuilt();
+    void slimStartShowsTheCloseButtonAtRest();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -52,6 +77,15 @@ void StartUpWorkTest::cleanup()
 {
     program.reset();
     dir.reset();
+}
+
+void StartUpWorkTest::laterStartLoadsNoImagePlugin()
+{
+    program = std::make_unique<TOvelProgram>(dir->filePath(QStringLiteral("PelmarOvel")));
+    program->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host()));
+    QApplication::processEvents();
+    QCOMPARE(imageFormatPlugins(), QStringList());
 }
 
 void StartUpWorkTest::laterStartLeavesTheAboutDialogUnbuilt()
@@ -90,6 +124,28 @@ void StartUpWorkTest::laterStartLeavesTheAboutDialogUnbuilt()
     // Asked again, it is the same dialog, its credits not doubled.
     QCOMPARE(static_cast<TqvAboutForm *>(host().AboutForm), shown);
     QCOMPARE(shown->lbCredits->count(), 1);
+}
+
+// The close button's pictures are drawn when slim mode first needs them; a
+// start in slim mode needs them before the window first shows.
+void StartUpWorkTest::slimStartShowsTheCloseButtonAtRest()
+{
+    QFile ini(dir->filePath(QStringLiteral("PelmarOvel.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Main]\r\nSlim=1\r\n");
+    ini.close();
+    program = std::make_unique<TOvelProgram>(dir->filePath(QStringLiteral("PelmarOvel")));
+    program->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host()));
+    QVERIFY(host().imgClose->isVisible());
+    const QImage atRest = transparentByBottomLeft(closeButtonPicture(CloseButtonState::Normal))
+                              .toImage()
+                              .convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(host().imgClose->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), atRest);
+    // Painted on the title band, where the window shows it.
+    const QImage window = host().grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QPoint at = host().imgClose->mapTo(&host(), QPoint(10, 3));
+    QCOMPARE(QColor(window.pixel(at)), QColor(atRest.pixel(10, 3)));
 }
 
 QTEST_MAIN(StartUpWorkTest)
