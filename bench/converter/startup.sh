@@ -6,7 +6,9 @@
 # comes and goes on a shared machine weighs on both alike; then
 # peak memory (maximum resident set) with /usr/bin/time -v: of the two
 # drivers at their first show, and of PelmarOvel itself from start until
-# Ctrl+Q, which xdotool sends once its window is up.
+# Ctrl+Q, which xdotool sends once its window is up. For scale, the peak
+# memory of the minimal window with one line of text in it: the font
+# machinery that any text needs before the first show.
 #
 # usage: bench/converter/startup.sh [build dir, default build]
 #   ROUNDS (default 5) rounds of RUNS (default 10) runs of each program
@@ -15,7 +17,7 @@ set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
 bin=$build/bin
-for program in PelmarOvel startup_to_first_show minimal_window; do
+for program in PelmarOvel startup_to_first_show minimal_window text_window; do
   [ -x "$bin/$program" ] || { echo "missing $bin/$program: build the targets first" >&2; exit 1; }
 done
 
@@ -87,6 +89,7 @@ maxrss() { sed -n 's/.*Maximum resident set size (kbytes): //p' "$1"; }
 export DISPLAY=":$display"
 unset QT_QPA_PLATFORM
 /usr/bin/time -v "$bin/minimal_window" 2> "$work/minimal.time"
+/usr/bin/time -v "$bin/text_window" 2> "$work/text.time"
 /usr/bin/time -v "$bin/startup_to_first_show" "$work/PelmarOvel" 2> "$work/driver.time"
 /usr/bin/time -v "$work/PelmarOvel" 2> "$work/ovel.time" &
 ovel_pid=$!
@@ -96,6 +99,7 @@ xdotool windowfocus --sync "$window" key ctrl+q
 wait "$ovel_pid"
 echo "peak memory (maximum resident set, xcb):"
 echo "  minimal window at its first show:      $(maxrss "$work/minimal.time") KiB"
+echo "  ... with one line of text in it:       $(maxrss "$work/text.time") KiB"
 echo "  start-up sequence at its first show:   $(maxrss "$work/driver.time") KiB"
 echo "  PelmarOvel from start to Ctrl+Q:       $(maxrss "$work/ovel.time") KiB"
 grep -q '^Slim=0' "$work/PelmarOvel.ini" || echo "  (PelmarOvel did not write its settings file)"
