@@ -1,6 +1,7 @@
 #include "StartUp.h"
 
 #include "NumSpinEdit.h"
+#include "OvelStyle.h"
 #include "ProgramIcon.h"
 #include "WindowsFonts.h"
 
@@ -8,7 +9,7 @@
 
 void prepareApplication()
 {
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(new TOvelStyle);
     registerWindowsFonts();
     setProgramIdentity();
 }

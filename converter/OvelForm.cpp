@@ -159,14 +159,17 @@ void TfrmOvel::AttachToHost()
 
 void TfrmOvel::ConfigureAbout()
 {
-    const auto text = [](std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); };
-    TqvAboutForm *about = m_host->AboutForm;
-    about->lbCredits->addItem(text(ovel::contact::CreditsEntry));
-    about->lbCredits->clearSelection();
-    about->setMailTo(text(ovel::contact::mailToAddress()));
-    about->setHomePageTXT(text(ovel::contact::HomePage));
-    about->setURLHomePage(text(ovel::contact::homePageUrl()));
-    about->setURLPayment(text(ovel::contact::paymentUrl()));
+    // Given to the dialog when the host builds it, which a later start does
+    // only once the user asks for it.
+    m_host->AboutForm.configure([](TqvAboutForm &about) {
+        const auto text = [](std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); };
+        about.lbCredits->addItem(text(ovel::contact::CreditsEntry));
+        about.lbCredits->clearSelection();
+        about.setMailTo(text(ovel::contact::mailToAddress()));
+        about.setHomePageTXT(text(ovel::contact::HomePage));
+        about.setURLHomePage(text(ovel::contact::homePageUrl()));
+        about.setURLPayment(text(ovel::contact::paymentUrl()));
+    });
 
     // No settings file yet: this is the first start, so introduce ourselves.
     // Start-up waits here until the dialog is closed.

@@ -88,13 +88,8 @@ TfrmMain::TfrmMain(std::filesystem::path executable)
     imgClose1 = new QLabel(this);
     imgClose2 = new QLabel(this);
     imgClose3 = new QLabel(this);
-    const CloseButtonState states[] = {CloseButtonState::Normal, CloseButtonState::Hover,
-                                       CloseButtonState::Pressed};
-    QLabel *pictures[] = {imgClose1, imgClose2, imgClose3};
-    for (int i = 0; i < 3; ++i) {
-        pictures[i]->setPixmap(QPixmap::fromImage(closeButtonPicture(states[i])));
-        pictures[i]->hide();
-    }
+    for (QLabel *picture : {imgClose1, imgClose2, imgClose3})
+        picture->hide();
     imgClose->setFixedSize(CloseButtonSize, CloseButtonSize);
     imgClose->hide();
 
@@ -210,12 +205,10 @@ void TfrmMain::InitShell()
     m_nonClientHeight = measureNonClientHeight();
     m_menuBarHeight = mbMain->height();
 
-    imgClose->setPixmap(transparentByBottomLeft(imgClose1->pixmap().toImage()));
     imgClose->setParent(cabtTitle);
     imgClose->move(width() - imgClose->width() - 5, 2);
     imgClose->hide();
 
-    AboutForm = new TqvAboutForm(this);
     qvVCForm = new TqvVCForm(this);
     actHelp->setIcon(qvVCForm->ImageList[TqvVCForm::HelpGlyph]);
     actExit->setIcon(qvVCForm->ImageList[TqvVCForm::ExitGlyph]);
@@ -281,6 +274,7 @@ void TfrmMain::setPrefsSlim(bool slim)
     if (slim) {
         m_minHeight = m_fullMinHeight - m_nonClientHeight - m_menuBarHeight - StatusBarHeight;
         mbMain->hide();
+        drawClosePictures();
         imgClose->show();
         StatusBar->hide();
     } else {
@@ -392,6 +386,21 @@ void TfrmMain::actAboutExecute()
 {
     AboutForm->setLanguage(0);
     AboutForm->exec();
+}
+
+// The close button shows only in slim mode, so its pictures are drawn the
+// first time it is about to show, not at start; the button then starts with
+// the normal picture.
+void TfrmMain::drawClosePictures()
+{
+    if (!imgClose1->pixmap().isNull())
+        return;
+    const CloseButtonState states[] = {CloseButtonState::Normal, CloseButtonState::Hover,
+                                       CloseButtonState::Pressed};
+    QLabel *pictures[] = {imgClose1, imgClose2, imgClose3};
+    for (int i = 0; i < 3; ++i)
+        pictures[i]->setPixmap(QPixmap::fromImage(closeButtonPicture(states[i])));
+    imgClose->setPixmap(transparentByBottomLeft(imgClose1->pixmap().toImage()));
 }
 
 void TfrmMain::imgCloseMouseEnter()

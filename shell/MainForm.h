@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AboutFormHolder.h"
 #include "CategoryHeader.h"
 #include "ErrorBox.h"
 #include "SharedResources.h"
@@ -79,8 +80,9 @@ public:
     QAction *pabStayOnTop;
     QAction *pabExit;
 
-    // Created with the window and owned by it.
-    TqvAboutForm *AboutForm = nullptr;
+    // Owned by the window. The About dialog is built when first asked for
+    // (the About command, or a tool's first-start showing).
+    TAboutFormHolder AboutForm{this};
     TqvVCForm *qvVCForm = nullptr;
 
     bool PrefsSlim() const { return m_prefsSlim; }
@@ -170,6 +172,7 @@ private:
 
     void actOptionsExecute();
     void actExitExecute();
+    void drawClosePictures();
     void imgCloseMouseEnter();
     void imgCloseMouseLeave();
     void imgCloseMouseDown();

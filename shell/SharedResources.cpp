@@ -1,5 +1,7 @@
 #include "SharedResources.h"
 
+#include "DeferredIcon.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -156,5 +158,5 @@ TqvVCForm::TqvVCForm(QWidget *owner)
     for (const GlyphPainter &paint :
          {GlyphPainter(paintHelp), GlyphPainter(paintOptions), GlyphPainter(paintExit), GlyphPainter(paintAbout),
           GlyphPainter(paintFolder), GlyphPainter(paintSave), GlyphPainter(paintTick), GlyphPainter(paintPin)})
-        ImageList.append(drawGlyph(paint));
+        ImageList.append(deferredIcon([paint] { return QIcon(drawGlyph(paint)); }));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPixmap>
+#include <QIcon>
 #include <QVector>
 #include <QWidget>
 
@@ -18,6 +18,7 @@ public:
 
     explicit TqvVCForm(QWidget *owner = nullptr);
 
-    // Eight 16x16 glyphs with transparent backgrounds, drawn at construction.
-    QVector<QPixmap> ImageList;
+    // Eight 16x16 glyphs with transparent backgrounds, each drawn the first
+    // time it is shown or asked for: the first window shows none of them.
+    QVector<QIcon> ImageList;
 };

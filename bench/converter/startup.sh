@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # Start-up to the first shown window, PelmarOvel's start-up sequence against
 # the smallest Qt Widgets program showing one window, timed side by side with
-# hyperfine under a real X server (Xvfb) and on the offscreen platform; then
+# hyperfine under a real X server (Xvfb) and on the offscreen platform, in
+# several short rounds that alternate the two programs, so that a load which
+# comes and goes on a shared machine weighs on both alike; then
 # peak memory (maximum resident set) with /usr/bin/time -v: of the two
 # drivers at their first show, and of PelmarOvel itself from start until
-# Ctrl+Q, which xdotool sends once its window is up.
+# Ctrl+Q, which xdotool sends once its window is up. For scale, the peak
+# memory of the minimal window with one line of text in it: the font
+# machinery that any text needs before the first show.
 #
 # usage: bench/converter/startup.sh [build dir, default build]
+#   ROUNDS (default 5) rounds of RUNS (default 10) runs of each program
 # needs: hyperfine, Xvfb, xdotool, python3
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
 bin=$build/bin
-for program in PelmarOvel startup_to_first_show minimal_window; do
+for program in PelmarOvel startup_to_first_show minimal_window text_window; do
   [ -x "$bin/$program" ] || { echo "missing $bin/$program: build the targets first" >&2; exit 1; }
 done
 
@@ -38,30 +43,53 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 
+rounds=${ROUNDS:-5}
+runs=${RUNS:-10}
+
+# Pooled over all rounds: each program's mean and spread, the ratio of the
+# means, the ratio within each round, whose range says how noisy it was, and
+# the ratio of processor times.
 ratio() {
-  python3 - "$1" <<'PY'
-import json, sys
-r = json.load(open(sys.argv[1]))["results"]
-minimal, ovel = r[0], r[1]
-print(f"  minimal window: {minimal['mean']*1000:.1f} ms ± {minimal['stddev']*1000:.1f}")
-print(f"  Pelmar Ovel:    {ovel['mean']*1000:.1f} ms ± {ovel['stddev']*1000:.1f}")
-print(f"  ratio Pelmar Ovel / minimal: {ovel['mean']/minimal['mean']:.2f}")
+  python3 - "$@" <<'PY'
+import json, statistics, sys
+minimal, ovel, per_round, cpu = [], [], [], [[], []]
+for path in sys.argv[1:]:
+    r = json.load(open(path))["results"]
+    minimal += r[0]["times"]
+    ovel += r[1]["times"]
+    per_round.append(r[1]["mean"] / r[0]["mean"])
+    for i in (0, 1):
+        cpu[i].append(r[i]["user"] + r[i]["system"])
+m, o = statistics.mean(minimal), statistics.mean(ovel)
+print(f"  minimal window: {m*1000:.1f} ms ± {statistics.stdev(minimal)*1000:.1f} (median {statistics.median(minimal)*1000:.1f})")
+print(f"  Pelmar Ovel:    {o*1000:.1f} ms ± {statistics.stdev(ovel)*1000:.1f} (median {statistics.median(ovel)*1000:.1f})")
+print(f"  ratio Pelmar Ovel / minimal: {o/m:.2f}")
+print(f"  ratio in each of {len(per_round)} rounds: " + " ".join(f"{x:.2f}" for x in per_round)
+      + f" (median {statistics.median(per_round):.2f})")
+# Processor time suffers less than the clock from other work on the machine.
+cm, co = statistics.mean(cpu[0]), statistics.mean(cpu[1])
+print(f"  processor time (user + system): minimal {cm*1000:.1f} ms, Pelmar Ovel {co*1000:.1f} ms, ratio {co/cm:.2f}")
 PY
 }
 
 for platform in xcb offscreen; do
   if [ "$platform" = xcb ]; then env=(env -u QT_QPA_PLATFORM "DISPLAY=:$display"); else env=(env QT_QPA_PLATFORM=offscreen); fi
-  hyperfine -N --warmup 5 --runs 40 --export-json "$work/$platform.json" \
-    -n minimal "${env[*]} $bin/minimal_window" \
-    -n ovel "${env[*]} $bin/startup_to_first_show $work/PelmarOvel" >/dev/null
+  jsons=()
+  for round in $(seq "$rounds"); do
+    hyperfine -N --warmup 3 --runs "$runs" --export-json "$work/$platform-$round.json" \
+      -n minimal "${env[*]} $bin/minimal_window" \
+      -n ovel "${env[*]} $bin/startup_to_first_show $work/PelmarOvel" >/dev/null 2>&1
+    jsons+=("$work/$platform-$round.json")
+  done
   echo "start-up to the first shown window ($platform):"
-  ratio "$work/$platform.json"
+  ratio "${jsons[@]}"
 done
 
 maxrss() { sed -n 's/.*Maximum resident set size (kbytes): //p' "$1"; }
 export DISPLAY=":$display"
 unset QT_QPA_PLATFORM
 /usr/bin/time -v "$bin/minimal_window" 2> "$work/minimal.time"
+/usr/bin/time -v "$bin/text_window" 2> "$work/text.time"
 /usr/bin/time -v "$bin/startup_to_first_show" "$work/PelmarOvel" 2> "$work/driver.time"
 /usr/bin/time -v "$work/PelmarOvel" 2> "$work/ovel.time" &
 ovel_pid=$!
@@ -71,6 +99,7 @@ xdotool windowfocus --sync "$window" key ctrl+q
 wait "$ovel_pid"
 echo "peak memory (maximum resident set, xcb):"
 echo "  minimal window at its first show:      $(maxrss "$work/minimal.time") KiB"
+echo "  ... with one line of text in it:       $(maxrss "$work/text.time") KiB"
 echo "  start-up sequence at its first show:   $(maxrss "$work/driver.time") KiB"
 echo "  PelmarOvel from start to Ctrl+Q:       $(maxrss "$work/ovel.time") KiB"
 grep -q '^Slim=0' "$work/PelmarOvel.ini" || echo "  (PelmarOvel did not write its settings file)"

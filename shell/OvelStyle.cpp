@@ -1,0 +1,28 @@
+#include "OvelStyle.h"
+
+#include "DeferredIcon.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QStyleOption>
+
+TOvelStyle::TOvelStyle() : QProxyStyle(QStringLiteral("Fusion"))
+{
+}
+
+QIcon TOvelStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption *option, const QWidget *widget) const
+{
+    const bool extensionArrow = standardIcon == SP_ToolBarHorizontalExtensionButton
+                                || standardIcon == SP_ToolBarVerticalExtensionButton;
+    if (!extensionArrow || option)
+        return QProxyStyle::standardIcon(standardIcon, option, widget);
+
+    // Without an option the arrow points the application's way as it is now;
+    // keep that for when it is loaded. The widget plays no part in it.
+    QStyleOption direction;
+    direction.direction = QGuiApplication::layoutDirection();
+    const QPointer<QStyle> base = baseStyle();
+    return deferredIcon([base, standardIcon, direction] {
+        return base ? base->standardIcon(standardIcon, &direction, nullptr) : QIcon();
+    });
+}

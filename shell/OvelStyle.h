@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QProxyStyle>
+
+// The program's look: Fusion, drawn exactly as Fusion draws. The one change
+// is when a standard picture is loaded: every menu bar asks at construction
+// for the arrow it shows when its menus do not fit, and loading that picture
+// loads every image-format plug-in on the system (their code, libjpeg, Qt's
+// SVG module). The program's menu bar always fits, so the arrow is loaded the
+// first time it is drawn, if ever.
+class TOvelStyle : public QProxyStyle
+{
+    Q_OBJECT
+
+public:
+    TOvelStyle();
+
+    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption *option = nullptr,
+                       const QWidget *widget = nullptr) const override;
+};

@@ -1,0 +1,152 @@
+#include "AboutForm.h"
+#include "CloseButtonPictures.h"
+#include "Contact.h"
+#include "LinkLabel.h"
+#include "StartUp.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Image-format plug-ins mapped into this process, by file name.
+QStringList imageFormatPlugins()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {QStringLiteral("(cannot read /proc/self/maps)")};
+    QStringList found;
+    for (const QByteArray &line : maps.readAll().split('\n'))
+        if (line.contains("/imageformats/")) {
+            const QString name = QString::fromLocal8Bit(line.mid(line.lastIndexOf('/') + 1));
+            if (!found.contains(name))
+                found << name;
+        }
+    return found;
+}
+
+} // namespace
+
+// What start-up leaves for later: on a later start the window comes up
+// without the About dialog, which is built, with the converter's links and
+// credits, when the user first asks for it; and without loading the image
+// plug-ins, which nothing in the first window needs.
+class StartUpWorkTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    // First: once anything has loaded the plug-ins they stay.
+    void laterStartLoadsNoImagePlugin();
+    void laterStartLeavesTheAboutDialogUnbuilt();
+    void slimStartShowsTheCloseButtonAtRest();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<TOvelProgram> program;
+
+    TfrmMain &host() { return program->frmMain; }
+};
+
+void StartUpWorkTest::initTestCase()
+{
+    prepareApplication();
+}
+
+void StartUpWorkTest::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    // A later start.
+    QFile ini(dir->filePath(QStringLiteral("PelmarOvel.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Main]\r\nSlim=0\r\n");
+}
+
+void StartUpWorkTest::cleanup()
+{
+    program.reset();
+    dir.reset();
+}
+
+void StartUpWorkTest::laterStartLoadsNoImagePlugin()
+{
+    program = std::make_unique<TOvelProgram>(dir->filePath(QStringLiteral("PelmarOvel")));
+    program->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host()));
+    QApplication::processEvents();
+    QCOMPARE(imageFormatPlugins(), QStringList());
+}
+
+void StartUpWorkTest::laterStartLeavesTheAboutDialogUnbuilt()
+{
+    program = std::make_unique<TOvelProgram>(dir->filePath(QStringLiteral("PelmarOvel")));
+    program->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host()));
+    QVERIFY(!host().findChild<TqvAboutForm *>());
+    QVERIFY(!host().AboutForm.isBuilt());
+
+    // The About command builds it, as the host's child, already filled in.
+    TqvAboutForm *shown = nullptr;
+    QString homePage, mailTo, payment;
+    QStringList credits;
+    QTimer::singleShot(0, this, [&] {
+        shown = qobject_cast<TqvAboutForm *>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        homePage = shown->lbURLHomePage->text();
+        mailTo = shown->MailTo();
+        payment = shown->URLPayment();
+        for (int row = 0; row < shown->lbCredits->count(); ++row)
+            credits << shown->lbCredits->item(row)->text();
+        shown->accept();
+    });
+    host().actAbout->trigger();
+    QVERIFY(shown);
+    QCOMPARE(shown->parentWidget(), &host());
+    QCOMPARE(host().findChildren<TqvAboutForm *>().size(), 1);
+    QCOMPARE(homePage, QString::fromUtf8(ovel::contact::HomePage.data(), qsizetype(ovel::contact::HomePage.size())));
+    QVERIFY(mailTo.startsWith(QStringLiteral("mailto:")));
+    QVERIFY(payment.startsWith(QStringLiteral("https://")));
+    QCOMPARE(credits, QStringList{QString::fromUtf8(ovel::contact::CreditsEntry.data(),
+                                                    qsizetype(ovel::contact::CreditsEntry.size()))});
+
+    // Asked again, it is the same dialog, its credits not doubled.
+    QCOMPARE(static_cast<TqvAboutForm *>(host().AboutForm), shown);
+    QCOMPARE(shown->lbCredits->count(), 1);
+}
+
+// The close button's pictures are drawn when slim mode first needs them; a
+// start in slim mode needs them before the window first shows.
+void StartUpWorkTest::slimStartShowsTheCloseButtonAtRest()
+{
+    QFile ini(dir->filePath(QStringLiteral("PelmarOvel.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Main]\r\nSlim=1\r\n");
+    ini.close();
+    program = std::make_unique<TOvelProgram>(dir->filePath(QStringLiteral("PelmarOvel")));
+    program->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host()));
+    QVERIFY(host().imgClose->isVisible());
+    const QImage atRest = transparentByBottomLeft(closeButtonPicture(CloseButtonState::Normal))
+                              .toImage()
+                              .convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(host().imgClose->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), atRest);
+    // Painted on the title band, where the window shows it.
+    const QImage window = host().grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QPoint at = host().imgClose->mapTo(&host(), QPoint(10, 3));
+    QCOMPARE(QColor(window.pixel(at)), QColor(atRest.pixel(10, 3)));
+}
+
+QTEST_MAIN(StartUpWorkTest)
+#include "StartUpWorkTest.moc"
