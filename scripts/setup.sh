@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-base-private-dev libgl-dev shared-mime-info
   fonts-liberation fonts-comic-neue fonts-wine
   binutils-mingw-w64-x86-64
+  xvfb openbox xdotool x11-utils
 )
 
 missing=()

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Runs one command on a private real X desktop: its own Xvfb on a display
+# number the server picks itself (so parallel runs never collide), with the
+# openbox window manager, and the command on Qt's xcb platform. Everything
+# started here is stopped when the command ends, whatever way it ends.
+#
+#   scripts/xcb-desktop.sh [--no-wm] command [arguments...]
+#
+# --no-wm leaves the desktop without a window manager. The command's exit
+# status is this script's; 77 when the desktop cannot be started at all.
+set -uo pipefail
+
+wm=1
+if [ "${1:-}" = "--no-wm" ]; then
+  wm=0
+  shift
+fi
+[ $# -ge 1 ] || { echo "usage: $0 [--no-wm] command [arguments...]" >&2; exit 2; }
+
+for tool in Xvfb xdpyinfo; do
+  command -v "$tool" >/dev/null || { echo "$0: $tool is missing (scripts/setup.sh installs it)" >&2; exit 77; }
+done
+[ $wm -eq 0 ] || command -v openbox >/dev/null || { echo "$0: openbox is missing" >&2; exit 77; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/ovel-xcb.XXXXXX")
+xvfb_pid=
+wm_pid=
+cleanup() {
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
+# Xvfb writes the display number it took to the descriptor once it listens.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+number=
+for _ in $(seq 1 300); do
+  number=$(head -n1 "$work/display" 2>/dev/null)
+  [ -n "$number" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$number" ]; then
+  echo "$0: Xvfb did not start:" >&2
+  cat "$work/xvfb.log" >&2
+  exit 77
+fi
+export DISPLAY=":$number"
+export QT_QPA_PLATFORM=xcb
+# No desktop session here: keep Qt from looking for one on D-Bus.
+unset DBUS_SESSION_BUS_ADDRESS
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=0
+
+if [ $wm -eq 1 ]; then
+  # A clean configuration of its own, so a user's openbox settings play no part.
+  export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  # Ready when it has announced itself on the root window.
+  for _ in $(seq 1 300); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    kill -0 "$wm_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    echo "$0: openbox did not start:" >&2
+    cat "$work/openbox.log" >&2
+    exit 77
+  fi
+fi
+
+"$@"
