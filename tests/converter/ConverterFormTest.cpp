@@ -105,6 +105,8 @@ private slots:
     void dropSumsTheFiles();
     void dropThatCannotBeReadChangesNothing_data();
     void dropThatCannotBeReadChangesNothing();
+    void clicksReachTheControlUnderThePointer_data();
+    void clicksReachTheControlUnderThePointer();
     void selectorLeftEdgeFollowsSlimMode_data();
     void selectorLeftEdgeFollowsSlimMode();
     void overflowLeavesAnEmptyListing_data();
@@ -133,6 +135,12 @@ private:
     }
     TfrmOvel &form() { return program->frmOvel; }
     TfrmMain &host() { return program->frmMain; }
+    // A click where the user makes it: at a point of the host window, on
+    // whatever lies there.
+    void clickAt(QWidget *widget, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(host().windowHandle(), button, {}, widget->mapTo(&host(), at));
+    }
     void type(const QString &keys)
     {
         QTest::keyClicks(form().nseValue, keys);
@@ -216,16 +224,24 @@ void ConverterFormTest::startUpState()
                                                     {form().meResult, QStringLiteral("Conversions")}};
     for (const auto &[widget, name] : named) {
         QCOMPARE(widget->accessibleName(), name);
-        // Qt's combo box on Unix names itself after its current item.
-        if (widget == form().cbDenomination)
-            continue;
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
         QVERIFY(face);
+        // Qt's combo box on Unix names itself after its current item; a
+        // screen reader there reads the label it is labelled by.
+        if (widget == form().cbDenomination) {
+            QCOMPARE(face->text(QAccessible::Name), QStringLiteral("bit"));
+            const auto labels = face->relations(QAccessible::Label);
+            QCOMPARE(labels.size(), 1);
+            QCOMPARE(labels.front().first->text(QAccessible::Name), name);
+            continue;
+        }
         QCOMPARE(face->text(QAccessible::Name), name);
     }
 
     program->show();
     QVERIFY(QTest::qWaitForWindowActive(&host()));
+    // The label that names the unit selector is never seen.
+    QVERIFY(!form().lbUnit->isVisible());
     QCOMPARE(QApplication::focusWidget(), form().nseValue);
     QCOMPARE(form().nseValue->text(), QString());
     QVERIFY(listingLines(form()).isEmpty());
@@ -506,14 +522,14 @@ void ConverterFormTest::clearEmptiesFieldAndListing()
     form().cbDenomination->setFocus();
     QVERIFY(!form().nseValue->hasFocus());
 
-    QTest::mouseClick(form().btClear, Qt::LeftButton);
+    clickAt(form().btClear, form().btClear->rect().center());
     QCOMPARE(form().nseValue->text(), QString());
     QVERIFY(listingLines(form()).isEmpty());
     QVERIFY(form().nseValue->hasFocus());
 
     // Again on the empty field: nothing to empty, the focus still comes back.
     form().cbDenomination->setFocus();
-    QTest::mouseClick(form().btClear, Qt::LeftButton);
+    clickAt(form().btClear, form().btClear->rect().center());
     QCOMPARE(form().nseValue->text(), QString());
     QVERIFY(form().nseValue->hasFocus());
     QVERIFY(boxes.isEmpty());
@@ -613,6 +629,34 @@ void ConverterFormTest::dropThatCannotBeReadChangesNothing()
     QCOMPARE(form().nseValue->text(), QStringLiteral("5"));
     QCOMPARE(form().cbDenomination->currentIndex(), 9);
     QCOMPARE(listingLines(form()), listing);
+}
+
+void ConverterFormTest::clicksReachTheControlUnderThePointer_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("x"); // in the control, at half its height
+    QTest::newRow("C") << "C" << 10;
+    QTest::newRow("value field, left edge") << "value" << 3;
+    QTest::newRow("value field, left part") << "value" << 60;
+    QTest::newRow("value field, middle") << "value" << 150;
+}
+
+void ConverterFormTest::clicksReachTheControlUnderThePointer()
+{
+    QFETCH(QString, control);
+    QFETCH(int, x);
+    startUp();
+    type(QStringLiteral("42"));
+    form().cbDenomination->setFocus();
+    QTRY_VERIFY(form().cbDenomination->hasFocus());
+
+    QWidget *target = control == QLatin1String("C") ? static_cast<QWidget *>(form().btClear) : form().nseValue;
+    const QPoint at(x, target->height() / 2);
+    QCOMPARE(host().childAt(target->mapTo(&host(), at)), target);
+    clickAt(target, at);
+    QTRY_VERIFY(form().nseValue->hasFocus());
+    // "C" empties the field; a click in the field keeps its text.
+    QCOMPARE(form().nseValue->text(), control == QLatin1String("C") ? QString() : QStringLiteral("42"));
 }
 
 void ConverterFormTest::selectorLeftEdgeFollowsSlimMode_data()
