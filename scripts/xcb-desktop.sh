@@ -70,6 +70,8 @@ if [ $wm -eq 1 ]; then
     cat "$work/openbox.log" >&2
     exit 77
   fi
+  # Tests that drive the window manager itself run only where there is one.
+  export OVEL_TEST_WINDOW_MANAGER=openbox
 fi
 
 "$@"

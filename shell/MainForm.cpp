@@ -135,6 +135,10 @@ void TfrmMain::createActions()
     pabStayOnTop = new QAction(QStringLiteral("Stay On Top"), this);
     pabStayOnTop->setCheckable(true);
     pabExit = new QAction(actExit->text(), this);
+    // The same command shows the same shortcut. It is live only while the
+    // menu itself has the keyboard, so it never competes with actExit's.
+    pabExit->setShortcut(actExit->shortcut());
+    pabExit->setShortcutContext(Qt::WidgetShortcut);
 
     // The shortcuts keep working in slim mode, when the menu bar is hidden.
     addAction(actExit);
@@ -395,11 +399,15 @@ bool TfrmMain::isBareSurface(const QPoint &pos) const
 
 void TfrmMain::startWindowMove(const QMouseEvent *event)
 {
+    // The system move on X11 ends only when the left button is released
+    // (Qt names no other button to the window manager): a drag with another
+    // button is followed here instead.
     QWindow *window = windowHandle();
-    if (window && window->startSystemMove())
+    if (event->button() == Qt::LeftButton && window && window->startSystemMove())
         return;
-    // No window manager to do it: follow the mouse until the button is up.
+    // Follow the mouse until this button is up.
     m_moving = true;
+    m_moveButton = event->button();
     m_moveOffset = event->globalPosition().toPoint() - pos();
 }
 
@@ -407,7 +415,7 @@ bool TfrmMain::followWindowMove(const QMouseEvent *event)
 {
     if (!m_moving)
         return false;
-    if (event->buttons() == Qt::NoButton) {
+    if (!(event->buttons() & m_moveButton)) {
         m_moving = false;
         return false;
     }
@@ -415,11 +423,12 @@ bool TfrmMain::followWindowMove(const QMouseEvent *event)
     return true;
 }
 
-bool TfrmMain::endWindowMove()
+bool TfrmMain::endWindowMove(const QMouseEvent *event)
 {
-    const bool was = m_moving;
+    if (!m_moving || event->button() != m_moveButton)
+        return false;
     m_moving = false;
-    return was;
+    return true;
 }
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
@@ -463,7 +472,7 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
         case QEvent::MouseMove:
             return followWindowMove(static_cast<QMouseEvent *>(event));
         case QEvent::MouseButtonRelease:
-            return endWindowMove();
+            return endWindowMove(static_cast<QMouseEvent *>(event));
         case QEvent::ContextMenu:
             // The right button moves the window here; the menu belongs to the tool's area.
             return watched != mbMain;
@@ -491,7 +500,7 @@ void TfrmMain::mouseMoveEvent(QMouseEvent *event)
 
 void TfrmMain::mouseReleaseEvent(QMouseEvent *event)
 {
-    event->setAccepted(endWindowMove());
+    event->setAccepted(endWindowMove(event));
 }
 
 void TfrmMain::contextMenuEvent(QContextMenuEvent *event)

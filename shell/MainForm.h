@@ -156,7 +156,7 @@ private:
     void setOuterHeight(int height);
     void startWindowMove(const QMouseEvent *event);
     bool followWindowMove(const QMouseEvent *event);
-    bool endWindowMove();
+    bool endWindowMove(const QMouseEvent *event);
     bool isBareSurface(const QPoint &pos) const;
 
     void actOptionsExecute();
@@ -186,6 +186,7 @@ private:
 
     // Set while the window follows the mouse itself (no system move).
     bool m_moving = false;
+    Qt::MouseButton m_moveButton = Qt::NoButton;
     QPoint m_moveOffset;
     bool m_closePressed = false;
 };

@@ -10,6 +10,7 @@
 #include <QLayout>
 #include <QMimeData>
 #include <QMoveEvent>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -47,6 +48,70 @@ void writeAll(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
+// True on a real desktop whose window manager moves and frames windows
+// (the xcb tier started by scripts/xcb-desktop.sh).
+bool underWindowManager()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb") &&
+           !qEnvironmentVariableIsEmpty("OVEL_TEST_WINDOW_MANAGER");
+}
+
+// Drives the real pointer and keyboard through the X server, as a person
+// would; false when xdotool fails.
+bool xdotool(const QStringList &arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+bool xdotoolMoveTo(const QPoint &global)
+{
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
+                    QString::number(global.y())});
+}
+
+// Where the X server has a window's client area, or (-1,-1).
+QPoint xClientPosition(WId window)
+{
+    QProcess info;
+    info.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+    if (!info.waitForFinished(10000))
+        return QPoint(-1, -1);
+    QPoint at(-1, -1);
+    for (const QByteArray &line : info.readAllStandardOutput().split('\n')) {
+        const QByteArray text = line.trimmed();
+        if (text.startsWith("Absolute upper-left X:"))
+            at.setX(text.mid(22).trimmed().toInt());
+        else if (text.startsWith("Absolute upper-left Y:"))
+            at.setY(text.mid(22).trimmed().toInt());
+    }
+    return at;
+}
+
+// xdotool's number for a mouse button.
+QString xButton(Qt::MouseButton button)
+{
+    return QString::number(button == Qt::LeftButton ? 1 : button == Qt::MiddleButton ? 2 : 3);
+}
+
+// Counts the presses that reach one widget, wherever they are handled.
+class PressSpy : public QObject
+{
+public:
+    explicit PressSpy(QWidget *target) : m_target(target) { qApp->installEventFilter(this); }
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_target && event->type() == QEvent::MouseButtonPress)
+            ++presses;
+        return false;
+    }
+
+private:
+    QWidget *m_target;
+};
+
 QImage shown(const QLabel *label)
 {
     return label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
@@ -80,6 +145,8 @@ private slots:
     void toolPanelOwnedElsewhereMayGoFirst();
     void dragMoves_data();
     void dragMoves();
+    void systemMoveEndsWithItsButton_data();
+    void systemMoveEndsWithItsButton();
     void dropCollectsFullPaths();
     void dropNeedsAllowFileDrop();
     void settingsRoundTrip();
@@ -306,6 +373,8 @@ void MainFormTest::menusAndActions()
     QCOMPARE(host->miHelp->title(), QStringLiteral("&Help"));
     QVERIFY(!host->actOptions->isVisible());
     QCOMPARE(host->actExit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    // The right-click menu's Exit is the same command and shows the same shortcut.
+    QCOMPARE(host->pabExit->shortcut(), host->actExit->shortcut());
     QCOMPARE(host->actHelp->shortcut(), QKeySequence(Qt::Key_F1));
     QVERIFY(!host->actHelp->isEnabled());
     QVERIFY(host->actSlim->isCheckable() && host->actStayOnTop->isCheckable());
@@ -408,6 +477,22 @@ void MainFormTest::toolPanelOwnedElsewhereMayGoFirst()
     QCOMPARE(host->ToolArea()->layout()->count(), 0);
 }
 
+namespace {
+
+// Where a drag starts: the widget and a point in it.
+QPair<QWidget *, QPoint> dragStart(TfrmMain *host, const QString &where)
+{
+    if (where == QLatin1String("menu"))
+        return {host->mbMain, QPoint(300, 10)};
+    if (where == QLatin1String("menutitle"))
+        return {host->mbMain, host->mbMain->actionGeometry(host->miFile->menuAction()).center()};
+    if (where == QLatin1String("surface"))
+        return {host->ToolArea(), QPoint(100, 100)};
+    return {host->cabtTitle, QPoint(60, 10)};
+}
+
+} // namespace
+
 void MainFormTest::dragMoves_data()
 {
     QTest::addColumn<QString>("where");
@@ -416,56 +501,117 @@ void MainFormTest::dragMoves_data()
     QTest::newRow("title band, right") << "title" << Qt::RightButton;
     QTest::newRow("title band, middle") << "title" << Qt::MiddleButton;
     QTest::newRow("bare menu bar") << "menu" << Qt::LeftButton;
+    QTest::newRow("bare menu bar, right") << "menu" << Qt::RightButton;
     QTest::newRow("bare window surface") << "surface" << Qt::LeftButton;
     QTest::newRow("menu title does not move") << "menutitle" << Qt::LeftButton;
 }
 
+// The window following the mouse by itself: every drag where there is no
+// window manager, and drags with another button than the left one.
 void MainFormTest::dragMoves()
 {
     QFETCH(QString, where);
     QFETCH(Qt::MouseButton, button);
+    if (underWindowManager() && button == Qt::LeftButton && where != QLatin1String("menutitle"))
+        QSKIP("the window manager moves the window here (systemMoveEndsWithItsButton)");
     makeHost();
     attachTool();
     showHost();
     host->move(200, 150);
     QTRY_COMPARE(host->pos(), QPoint(200, 150));
 
-    QWidget *target = host->cabtTitle;
-    QPoint at(60, 10);
-    if (where == QLatin1String("menu")) {
-        target = host->mbMain;
-        at = QPoint(300, 10);
-    } else if (where == QLatin1String("menutitle")) {
-        target = host->mbMain;
-        at = host->mbMain->actionGeometry(host->miFile->menuAction()).center();
-    } else if (where == QLatin1String("surface")) {
-        target = host->ToolArea();
-        at = QPoint(100, 100);
-    }
+    const auto [target, at] = dragStart(host.get(), where);
+    const QPoint clientBefore = host->geometry().topLeft();
+    QWindow *window = host->windowHandle();
     const QPoint startGlobal = target->mapToGlobal(at);
-    QTest::mousePress(target, button, {}, at);
+    // Events go to the window at a point, so whatever lies there takes them.
+    QTest::mousePress(window, button, {}, target->mapTo(host.get(), at));
     if (where == QLatin1String("menutitle"))
         QTRY_VERIFY(host->miFile->isVisible());
-    for (int step = 1; step <= 4; ++step) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(10 * step, 5 * step)),
-                         QPointF(startGlobal + QPoint(10 * step, 5 * step)), Qt::NoButton, button, {});
-        QApplication::sendEvent(target, &move);
-    }
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(startGlobal + QPoint(40, 20)),
-                        button, Qt::NoButton, {});
-    QApplication::sendEvent(target, &release);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(window, host->mapFromGlobal(startGlobal + QPoint(10 * step, 5 * step)));
+    const QPoint released = host->mapFromGlobal(startGlobal + QPoint(40, 20));
+    QTest::mouseRelease(window, button, {}, released);
 
     if (where == QLatin1String("menutitle")) {
-        QCOMPARE(host->pos(), QPoint(200, 150));
+        // (The client area: the offscreen platform forgets its frame once a
+        // menu has been open.)
+        QCOMPARE(host->geometry().topLeft(), clientBefore);
         host->miFile->close();
-    } else {
-        QCOMPARE(host->pos(), QPoint(240, 170));
+        return;
     }
-    // A later move without a button held does not drag the window along.
-    QMouseEvent hover(QEvent::MouseMove, QPointF(at), QPointF(startGlobal + QPoint(90, 90)), Qt::NoButton,
-                      Qt::NoButton, {});
-    QApplication::sendEvent(target, &hover);
-    QVERIFY(host->pos() == QPoint(240, 170) || host->pos() == QPoint(200, 150));
+    QTRY_COMPARE(host->pos(), QPoint(240, 170));
+    // Once the button is up, the mouse goes on alone.
+    QTest::mouseMove(window, released + QPoint(50, 50));
+    QTest::mouseMove(window, released + QPoint(90, 90));
+    QCoreApplication::processEvents();
+    QCOMPARE(host->pos(), QPoint(240, 170));
+}
+
+void MainFormTest::systemMoveEndsWithItsButton_data()
+{
+    dragMoves_data();
+}
+
+// A drag made with the real pointer on a desktop with a window manager: the
+// window follows while the button is held and stops when that button is
+// released, and the keyboard is the window's again at once.
+void MainFormTest::systemMoveEndsWithItsButton()
+{
+    QFETCH(QString, where);
+    QFETCH(Qt::MouseButton, button);
+    if (!underWindowManager())
+        QSKIP("needs a real desktop with a window manager (the xcb tier)");
+    makeHost();
+    attachTool();
+    host->move(200, 150);
+    showHost();
+    host->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(host.get()));
+    QTRY_COMPARE(host->pos(), QPoint(200, 150));
+
+    const auto [target, at] = dragStart(host.get(), where);
+    const QPoint startGlobal = target->mapToGlobal(at);
+    PressSpy spy(target);
+    QVERIFY(xdotoolMoveTo(startGlobal));
+    QVERIFY(xdotool({QStringLiteral("mousedown"), xButton(button)}));
+    // A failed check must not leave the button held for the next test.
+    const auto release = qScopeGuard([&] { xdotool({QStringLiteral("mouseup"), xButton(button)}); });
+    QTRY_COMPARE(spy.presses, 1);
+
+    const QPoint delta(40, 20);
+    const bool moves = where != QLatin1String("menutitle");
+    if (moves) {
+        for (int step = 1; step <= 4; ++step)
+            QVERIFY(xdotoolMoveTo(startGlobal + delta * step / 4));
+        // The window manager may take the pointer only after the first steps,
+        // and tells the window where it is only at the end: nudge the pointer
+        // until the X server has the window where the pointer says.
+        const QPoint clientThere = host->geometry().topLeft() + delta;
+        QVERIFY(QTest::qWaitFor([&] {
+            if (xClientPosition(host->winId()) == clientThere)
+                return true;
+            xdotoolMoveTo(startGlobal + delta + QPoint(1, 0));
+            xdotoolMoveTo(startGlobal + delta);
+            return false;
+        }, 20000));
+    }
+    QVERIFY(xdotool({QStringLiteral("mouseup"), xButton(button)}));
+    if (moves)
+        QTRY_COMPARE(host->pos(), QPoint(200, 150) + delta);
+    if (!moves) {
+        QTRY_VERIFY(host->miFile->isVisible());
+        host->miFile->close();
+        QTRY_VERIFY(!host->miFile->isVisible());
+    }
+    const QPoint released = host->pos();
+    QCOMPARE(released, moves ? QPoint(200, 150) + delta : QPoint(200, 150));
+
+    // After the release the pointer goes on alone, and Ctrl+Q reaches the window.
+    QVERIFY(xdotoolMoveTo(startGlobal + delta + QPoint(60, 45)));
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+q")}));
+    QTRY_VERIFY_WITH_TIMEOUT(!host->isVisible(), 20000);
+    QCOMPARE(host->pos(), released);
 }
 
 void MainFormTest::dropCollectsFullPaths()
