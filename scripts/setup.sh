@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-private-dev libgl-dev shared-mime-info
+  qt6-base-dev qt6-base-private-dev libgl-dev libxcb1-dev shared-mime-info
   fonts-liberation fonts-comic-neue fonts-wine
   binutils-mingw-w64-x86-64
   xvfb openbox xdotool x11-utils

@@ -3,6 +3,7 @@
 #include "AboutForm.h"
 #include "CloseButtonPictures.h"
 #include "Colours.h"
+#include "FrameExtents.h"
 #include "ProfileFile.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -254,6 +257,14 @@ void TfrmMain::setOuterHeight(int height)
 
 void TfrmMain::setPrefsSlim(bool slim)
 {
+    // Slim mode's height counts the frame it takes away. A window that has
+    // never been shown has no frame to measure yet: ask the window manager
+    // for the one it will draw, while the window still asks for one.
+    if (slim && !m_prefsSlim && m_nonClientHeight <= 0 && !isVisible()) {
+        const QSize fixed(m_winMinWidth > 0 ? m_winMinWidth : width(), std::max(1, height()));
+        if (const auto frame = requestFrameExtents(windowFlags(), fixed, std::chrono::milliseconds(500)))
+            m_nonClientHeight = frame->top() + frame->bottom();
+    }
     m_prefsSlim = slim;
     actSlim->setChecked(slim);
     pabSlim->setChecked(slim);

@@ -149,6 +149,8 @@ private slots:
     void systemMoveEndsWithItsButton();
     void dropCollectsFullPaths();
     void dropNeedsAllowFileDrop();
+    void restartsKeepHeightsAndPlace_data();
+    void restartsKeepHeightsAndPlace();
     void settingsRoundTrip();
     void settingsAreRead_data();
     void settingsAreRead();
@@ -708,6 +710,58 @@ void MainFormTest::dropNeedsAllowFileDrop()
 
     host->setAllowFileDrop(false);
     QVERIFY(!host->acceptDrops());
+}
+
+void MainFormTest::restartsKeepHeightsAndPlace_data()
+{
+    QTest::addColumn<bool>("slimAtStart");
+    QTest::newRow("first start slim") << true;
+    QTest::newRow("first start framed") << false;
+}
+
+// Sessions one after the other, each switching the mode once, as a user
+// does: the window always opens where it was closed, and the two heights are
+// the same in every session, whichever mode it started in.
+void MainFormTest::restartsKeepHeightsAndPlace()
+{
+    QFETCH(bool, slimAtStart);
+    if (!underWindowManager())
+        QSKIP("needs a window manager that frames the window (the xcb tier)");
+    writeAll(dir->filePath(QStringLiteral("PelmarOvel.ini")),
+             QByteArray("[Main]\r\nSlim=") + (slimAtStart ? "1" : "0") + "\r\nLeft=100\r\nTop=50\r\n");
+    QPoint place(100, 50);
+    int frame = -1; // the window manager's, learnt the first time it shows
+    bool slim = slimAtStart;
+    for (int session = 0; session < 4; ++session) {
+        makeHost();
+        attachTool();
+        QCOMPARE(host->PrefsSlim(), slim);
+        showHost();
+        for (int round = 0; round < 2; ++round) {
+            if (!slim) {
+                QTRY_VERIFY(host->frameGeometry().height() > host->height());
+                const int measured = host->frameGeometry().height() - host->height();
+                if (frame < 0)
+                    frame = measured;
+                QCOMPARE(measured, frame);
+            }
+            const int outer = slim ? 390 - frame - 24 - 19 : 390;
+            if (frame >= 0) {
+                QTRY_COMPARE(host->frameGeometry().height(), outer);
+                QCOMPARE(host->height(), slim ? outer : 390 - frame);
+            }
+            if (round == 0) {
+                QTRY_COMPARE(host->frameGeometry().topLeft(), place);
+                slim = !slim;
+                host->setPrefsSlim(slim);
+            }
+        }
+        // Closed here, it must open here next time.
+        QTRY_VERIFY(host->frameGeometry().height() == (slim ? 390 - frame - 43 : 390));
+        place = host->frameGeometry().topLeft();
+        host.reset();
+    }
+    QVERIFY(boxes.isEmpty());
 }
 
 void MainFormTest::settingsRoundTrip()
