@@ -346,13 +346,38 @@ void TfrmMain::LoadPrefs()
     const auto file = settingsPath();
     setPrefsSlim(readIntValue(file, SettingsSection, "Slim").value_or(0) != 0);
     setPrefsStayOnTop(readIntValue(file, SettingsSection, "StayOnTop").value_or(0) != 0);
-    // A missing position leaves the placement to the window system.
+    // A missing position leaves the placement to the window system, axis by
+    // axis: with one coordinate saved, the other is the one the system
+    // chooses when it shows the window, and the saved one is applied then.
     const auto left = readIntValue(file, SettingsSection, "Left");
-    if (left)
-        move(*left, y());
     const auto top = readIntValue(file, SettingsSection, "Top");
-    if (top)
-        move(x(), *top);
+    m_pendingLeft.reset();
+    m_pendingTop.reset();
+    if (left && top) {
+        move(*left, *top);
+    } else if (left || top) {
+        m_pendingLeft = left;
+        m_pendingTop = top;
+        if (isVisible())
+            applyPendingPlace();
+    }
+}
+
+void TfrmMain::applyPendingPlace()
+{
+    if (!m_pendingLeft && !m_pendingTop)
+        return;
+    move(m_pendingLeft.value_or(x()), m_pendingTop.value_or(y()));
+    m_pendingLeft.reset();
+    m_pendingTop.reset();
+}
+
+void TfrmMain::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The system has placed the window by the time it is first exposed.
+    if ((m_pendingLeft || m_pendingTop) && windowHandle())
+        windowHandle()->installEventFilter(this);
 }
 
 void TfrmMain::SavePrefs()
@@ -444,6 +469,14 @@ bool TfrmMain::endWindowMove(const QMouseEvent *event)
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == windowHandle() && !watched->isWidgetType()) {
+        if (event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+            watched->removeEventFilter(this);
+            applyPendingPlace();
+        }
+        return false;
+    }
+
     if (watched == imgClose) {
         switch (event->type()) {
         case QEvent::Enter:

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <optional>
 
 // The host window a tool fills with its own panel: menu bar, title band,
 // the tool's area, status bar; slim and stay-on-top modes, drag-to-move,
@@ -141,6 +142,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -154,6 +156,7 @@ private:
     void createMenus();
     void applyWindowFlags();
     void setOuterHeight(int height);
+    void applyPendingPlace();
     void startWindowMove(const QMouseEvent *event);
     bool followWindowMove(const QMouseEvent *event);
     bool endWindowMove(const QMouseEvent *event);
@@ -183,6 +186,11 @@ private:
     QStringList m_droppedFiles;
     TNotifyEvent m_onAfterFileDrop;
     TNotifyEvent m_onOptionsExecute;
+
+    // A saved coordinate waiting for the system to place the window on the
+    // other axis.
+    std::optional<int> m_pendingLeft;
+    std::optional<int> m_pendingTop;
 
     // Set while the window follows the mouse itself (no system move).
     bool m_moving = false;

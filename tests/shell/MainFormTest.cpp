@@ -796,7 +796,7 @@ void MainFormTest::settingsAreRead_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<bool>("slim");
     QTest::addColumn<bool>("onTop");
-    QTest::addColumn<QPoint>("pos"); // (-9999, -9999): where a new window is
+    QTest::addColumn<QPoint>("pos"); // -9999 on an axis: where the system puts a new window
 
     const QPoint unplaced(-9999, -9999);
     QTest::newRow("two is on, yes is off") << QByteArray("[Main]\nSlim=2\nStayOnTop=yes\nLeft=0x10\nTop=$10\n")
@@ -804,7 +804,9 @@ void MainFormTest::settingsAreRead_data()
     QTest::newRow("x prefix, negative left") << QByteArray("[main]\r\nLEFT=-20\r\ntop=x10\r\n") << false << false
                                             << QPoint(-20, 16);
     QTest::newRow("bad left counts as missing") << QByteArray("[Main]\nLeft=12abc\nTop=7\nStayOnTop=1\n")
-                                                << false << true << QPoint(-1, 7);
+                                                << false << true << QPoint(-9999, 7);
+    QTest::newRow("left only") << QByteArray("[Main]\nLeft=300\n") << false << false << QPoint(300, -9999);
+    QTest::newRow("top only, slim") << QByteArray("[Main]\nSlim=1\nTop=40\n") << true << false << QPoint(-9999, 40);
     QTest::newRow("out of range") << QByteArray("[Main]\nSlim=4294967296\nLeft=2147483648\n") << false << false
                                   << unplaced;
     QTest::newRow("other sections only") << QByteArray("[Other]\nSlim=1\nLeft=5\n") << false << false << unplaced;
@@ -820,24 +822,48 @@ void MainFormTest::settingsAreRead()
     QFETCH(bool, onTop);
     QFETCH(QPoint, pos);
 
-    // Where the window system would put a window that has no saved place.
+    // Where the window system puts a window that has no saved place, in the
+    // same mode.
     QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("fresh")));
-    const QPoint fresh = TfrmMain(dir->filePath(QStringLiteral("fresh/PelmarOvel"))).pos();
+    QPoint fresh;
+    {
+        TfrmMain unplaced(dir->filePath(QStringLiteral("fresh/PelmarOvel")));
+        unplaced.setWinMinWidth(355);
+        unplaced.setWinMinHeight(390);
+        unplaced.setPrefsSlim(slim);
+        unplaced.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&unplaced));
+        fresh = unplaced.pos();
+    }
+    const QPoint expected(pos.x() == -9999 ? fresh.x() : pos.x(), pos.y() == -9999 ? fresh.y() : pos.y());
     const QString ini = dir->filePath(QStringLiteral("PelmarOvel.ini"));
     const QByteArray foreign = "\n[Foreign]\nkeep=this line\n";
     writeAll(ini, file + foreign);
     makeHost();
     QCOMPARE(host->PrefsSlim(), slim);
     QCOMPARE(host->PrefsStayOnTop(), onTop);
-    QCOMPARE(host->pos().x(), pos.x() == -9999 || pos.x() == -1 ? fresh.x() : pos.x());
-    QCOMPARE(host->pos().y(), pos.y() == -9999 ? fresh.y() : pos.y());
+    // A whole saved place is taken before the window shows.
+    if (pos.x() != -9999 && pos.y() != -9999)
+        QCOMPARE(host->pos(), pos);
+    attachTool();
+    showHost();
+    // (The offscreen platform pushes a window that would start off the
+    // screen back onto it.)
+    const bool offscreenNudges =
+        QGuiApplication::platformName() == QLatin1String("offscreen") && (expected.x() < 0 || expected.y() < 0);
+    if (!offscreenNudges)
+        QTRY_COMPARE(host->pos(), expected);
     host.reset();
 
-    // Saving keeps the foreign section and reads back as written.
+    // Saving keeps the foreign section, and the window opens again where it was.
     QVERIFY(readAll(ini).contains(foreign));
     makeHost();
     QCOMPARE(host->PrefsSlim(), slim);
     QCOMPARE(host->PrefsStayOnTop(), onTop);
+    attachTool();
+    showHost();
+    if (!offscreenNudges)
+        QTRY_COMPARE(host->pos(), expected);
     QVERIFY(boxes.isEmpty());
 }
 
