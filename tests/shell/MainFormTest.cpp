@@ -514,8 +514,11 @@ void MainFormTest::dragMoves()
 {
     QFETCH(QString, where);
     QFETCH(Qt::MouseButton, button);
-    if (underWindowManager() && button == Qt::LeftButton && where != QLatin1String("menutitle"))
-        QSKIP("the window manager moves the window here (systemMoveEndsWithItsButton)");
+    // Under a window manager the real pointer drives the same drags
+    // (systemMoveEndsWithItsButton); events made up inside the process would
+    // bypass the window manager's own move.
+    if (underWindowManager())
+        QSKIP("the real pointer drives these under a window manager (systemMoveEndsWithItsButton)");
     makeHost();
     attachTool();
     showHost();
