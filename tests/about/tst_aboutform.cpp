@@ -487,6 +487,8 @@ private slots:
         QVERIFY(focusOnOk);
     }
 
+    // Frames included, as the user sees the two windows: under a window
+    // manager both have one, drawn once they show.
     void centredOnItsParent()
     {
         QWidget host;
@@ -495,10 +497,16 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&host));
         TqvAboutForm form(&host);
         form.setUrlOpener([](const QUrl &) { return true; });
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const QPoint offset = form.frameGeometry().center() - host.frameGeometry().center();
-        QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+        for (const QPoint hostAt : {QPoint(100, 80), QPoint(260, 150)}) {
+            host.move(hostAt);
+            QTRY_COMPARE(host.frameGeometry().topLeft(), hostAt);
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            const auto offset = [&] { return form.frameGeometry().center() - host.frameGeometry().center(); };
+            QTRY_VERIFY2(offset().manhattanLength() <= 1,
+                         qPrintable(QStringLiteral("%1,%2").arg(offset().x()).arg(offset().y())));
+            form.hide();
+        }
     }
 
     void clickingTheCreditsListClearsItsSelection()
