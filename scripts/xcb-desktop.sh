@@ -34,14 +34,27 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
 # Xvfb writes the display number it took to the descriptor once it listens.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
+# Two servers starting at once can pick the same number, and the loser exits:
+# then try again.
 number=
-for _ in $(seq 1 300); do
-  number=$(head -n1 "$work/display" 2>/dev/null)
-  [ -n "$number" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
+for attempt in 1 2 3 4 5; do
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 1 300); do
+    number=$(head -n1 "$work/display" 2>/dev/null)
+    [ -n "$number" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -n "$number" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+    break
+  fi
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=
+  number=
+  sleep 0.$((RANDOM % 5 + 1))
 done
 if [ -z "$number" ]; then
   echo "$0: Xvfb did not start:" >&2
@@ -57,15 +70,26 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=0
 if [ $wm -eq 1 ]; then
   # A clean configuration of its own, so a user's openbox settings play no part.
   export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  wm_pid=$!
-  # Ready when it has announced itself on the root window.
-  for _ in $(seq 1 300); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    kill -0 "$wm_pid" 2>/dev/null || break
-    sleep 0.1
+  started=0
+  for attempt in 1 2 3; do
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    # Ready when it has announced itself on the root window.
+    for _ in $(seq 1 300); do
+      if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        started=1
+        break
+      fi
+      kill -0 "$wm_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    [ $started -eq 1 ] && break
+    kill "$wm_pid" 2>/dev/null
+    wait "$wm_pid" 2>/dev/null
+    wm_pid=
+    sleep 0.5
   done
-  if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+  if [ $started -eq 0 ]; then
     echo "$0: openbox did not start:" >&2
     cat "$work/openbox.log" >&2
     exit 77

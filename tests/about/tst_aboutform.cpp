@@ -24,6 +24,10 @@
 #include <memory>
 #include <stdexcept>
 
+
+// A window manager on a busy machine may take its time to show and focus a
+// window; the offscreen platform answers at once.
+constexpr int WindowWait = 30000;
 namespace {
 
 const QString PaymentText = QStringLiteral(
@@ -53,7 +57,7 @@ private:
     {
         m_form->show();
         m_form->activateWindow();
-        return QTest::qWaitForWindowActive(m_form.get());
+        return QTest::qWaitForWindowActive(m_form.get(), WindowWait);
     }
 
     QTabBar *tabBar() const { return m_form->pcAbout->findChild<QTabBar *>(); }
@@ -476,7 +480,7 @@ private slots:
     {
         bool focusOnOk = false;
         QTimer::singleShot(0, this, [&] {
-            if (!QTest::qWaitForWindowActive(m_form.get())) {
+            if (!QTest::qWaitForWindowActive(m_form.get(), WindowWait)) {
                 m_form->done(-1);
                 return;
             }
@@ -494,14 +498,14 @@ private slots:
         QWidget host;
         host.setGeometry(100, 80, 700, 500);
         host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY(QTest::qWaitForWindowExposed(&host, WindowWait));
         TqvAboutForm form(&host);
         form.setUrlOpener([](const QUrl &) { return true; });
         for (const QPoint hostAt : {QPoint(100, 80), QPoint(260, 150)}) {
             host.move(hostAt);
             QTRY_COMPARE(host.frameGeometry().topLeft(), hostAt);
             form.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            QVERIFY(QTest::qWaitForWindowExposed(&form, WindowWait));
             const auto offset = [&] { return form.frameGeometry().center() - host.frameGeometry().center(); };
             QTRY_VERIFY2(offset().manhattanLength() <= 1,
                          qPrintable(QStringLiteral("%1,%2").arg(offset().x()).arg(offset().y())));

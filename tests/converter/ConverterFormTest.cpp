@@ -22,6 +22,10 @@
 #include <cstring>
 #include <memory>
 
+
+// A window manager on a busy machine may take its time to show and focus a
+// window; the offscreen platform answers at once.
+constexpr int WindowWait = 30000;
 namespace {
 
 void writeFile(const QString &path, qint64 size)
@@ -56,7 +60,7 @@ void chooseUnit(QComboBox *box, int index)
 // Closes the About dialog as a user does: once it is up, with its Close button.
 void closeAbout(TqvAboutForm *about)
 {
-    QVERIFY(QTest::qWaitForWindowActive(about));
+    QVERIFY(QTest::qWaitForWindowActive(about, WindowWait));
     QTest::mouseClick(about->btClose, Qt::LeftButton);
 }
 
@@ -131,7 +135,7 @@ private:
     {
         program = std::make_unique<TOvelProgram>(exe);
         program->show();
-        QVERIFY(QTest::qWaitForWindowActive(&program->frmMain));
+        QVERIFY(QTest::qWaitForWindowActive(&program->frmMain, WindowWait));
     }
     TfrmOvel &form() { return program->frmOvel; }
     TfrmMain &host() { return program->frmMain; }
@@ -239,7 +243,7 @@ void ConverterFormTest::startUpState()
     }
 
     program->show();
-    QVERIFY(QTest::qWaitForWindowActive(&host()));
+    QVERIFY(QTest::qWaitForWindowActive(&host(), WindowWait));
     // The label that names the unit selector is never seen.
     QVERIFY(!form().lbUnit->isVisible());
     QCOMPARE(QApplication::focusWidget(), form().nseValue);
@@ -270,7 +274,7 @@ void ConverterFormTest::menuGlyphsFromTheFirstDisplay()
                  {host().miHelp, host().actAbout, TqvVCForm::AboutGlyph}};
     for (const auto &item : items) {
         item.menu->popup(host().mapToGlobal(QPoint(0, 0)));
-        QVERIFY(QTest::qWaitForWindowExposed(item.menu));
+        QVERIFY(QTest::qWaitForWindowExposed(item.menu, WindowWait));
         const QImage shot = item.menu->grab().toImage().convertToFormat(QImage::Format_ARGB32);
         item.menu->hide();
 
@@ -324,7 +328,7 @@ void ConverterFormTest::firstStartShowsAboutBeforeTheHost()
             QVERIFY(!QApplication::activeModalWidget());
         }
         program->show();
-        QVERIFY(QTest::qWaitForWindowActive(&host()));
+        QVERIFY(QTest::qWaitForWindowActive(&host(), WindowWait));
         QCOMPARE(QApplication::focusWidget(), form().nseValue);
         program.reset();
         QCOMPARE(QFile::exists(ini()), true);
@@ -448,7 +452,7 @@ void ConverterFormTest::unitChangeAloneMovesTheMarker()
     // And with the mouse, through the open list.
     form().cbDenomination->showPopup();
     QAbstractItemView *view = form().cbDenomination->view();
-    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    QVERIFY(QTest::qWaitForWindowExposed(view->window(), WindowWait));
     const QModelIndex bit = view->model()->index(0, 0);
     view->scrollTo(bit);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(bit).center());

@@ -14,6 +14,10 @@
 #include <memory>
 #include <stdexcept>
 
+
+// A window manager on a busy machine may take its time to show and focus a
+// window; the offscreen platform answers at once.
+constexpr int WindowWait = 30000;
 namespace {
 
 // Key tokens of the filter table beside ordinary characters.
@@ -104,7 +108,7 @@ void NumSpinEditTest::init()
     field->OnChange = [this](QObject *sender) { changes.append(sender); };
     window->show();
     window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(window.get(), WindowWait));
 }
 
 void NumSpinEditTest::cleanup()
@@ -316,10 +320,10 @@ void NumSpinEditTest::focusBackFromAPopupOrWindowKeepsTheCaret()
         elsewhere = std::make_unique<QLineEdit>();
         elsewhere->show();
         elsewhere->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(elsewhere.get()));
+        QVERIFY(QTest::qWaitForWindowActive(elsewhere.get(), WindowWait));
         QTRY_VERIFY(!field->hasFocus());
         top->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(top));
+        QVERIFY(QTest::qWaitForWindowActive(top, WindowWait));
     } else {
         other->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(other->hasFocus());

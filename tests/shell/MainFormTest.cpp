@@ -18,6 +18,10 @@
 
 #include <memory>
 
+
+// A window manager on a busy machine may take its time to show and focus a
+// window; the offscreen platform answers at once.
+constexpr int WindowWait = 30000;
 namespace {
 
 // The host with a window frame of a chosen height, since the offscreen
@@ -178,7 +182,7 @@ private:
     void showHost()
     {
         host->show();
-        QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(host.get(), WindowWait));
     }
 };
 
@@ -414,7 +418,7 @@ void MainFormTest::exitShortcutWorksInSlimMode()
     host->setPrefsSlim(true);
     showHost();
     host->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(host.get()));
+    QVERIFY(QTest::qWaitForWindowActive(host.get(), WindowWait));
     QTest::keyClick(host.get(), Qt::Key_Q, Qt::ControlModifier);
     QVERIFY(!host->isVisible());
 }
@@ -572,7 +576,7 @@ void MainFormTest::systemMoveEndsWithItsButton()
     host->move(200, 150);
     showHost();
     host->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(host.get()));
+    QVERIFY(QTest::qWaitForWindowActive(host.get(), WindowWait));
     QTRY_COMPARE(host->pos(), QPoint(200, 150));
 
     const auto [target, at] = dragStart(host.get(), where);
@@ -835,7 +839,7 @@ void MainFormTest::settingsAreRead()
         unplaced.setWinMinHeight(390);
         unplaced.setPrefsSlim(slim);
         unplaced.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&unplaced));
+        QVERIFY(QTest::qWaitForWindowExposed(&unplaced, WindowWait));
         fresh = unplaced.pos();
     }
     const QPoint expected(pos.x() == -9999 ? fresh.x() : pos.x(), pos.y() == -9999 ? fresh.y() : pos.y());
