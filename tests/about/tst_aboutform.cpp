@@ -503,12 +503,13 @@ private slots:
         form.setUrlOpener([](const QUrl &) { return true; });
         for (const QPoint hostAt : {QPoint(100, 80), QPoint(260, 150)}) {
             host.move(hostAt);
-            QTRY_COMPARE(host.frameGeometry().topLeft(), hostAt);
+            QTRY_COMPARE_WITH_TIMEOUT(host.frameGeometry().topLeft(), hostAt, WindowWait);
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form, WindowWait));
             const auto offset = [&] { return form.frameGeometry().center() - host.frameGeometry().center(); };
-            QTRY_VERIFY2(offset().manhattanLength() <= 1,
-                         qPrintable(QStringLiteral("%1,%2").arg(offset().x()).arg(offset().y())));
+            QTRY_VERIFY2_WITH_TIMEOUT(offset().manhattanLength() <= 1,
+                                      qPrintable(QStringLiteral("%1,%2").arg(offset().x()).arg(offset().y())),
+                                      WindowWait);
             form.hide();
         }
     }
