@@ -80,6 +80,9 @@ public:
     TqvVCForm *qvVCForm = nullptr;
 
     bool PrefsSlim() const { return m_prefsSlim; }
+    // Applies slim mode. Switched on before the window has ever been framed,
+    // it asks the window manager for the frame it will draw, so the slim
+    // height counts the real frame from the first session on.
     void setPrefsSlim(bool slim);
     bool PrefsStayOnTop() const { return m_prefsStayOnTop; }
     void setPrefsStayOnTop(bool stayOnTop);
@@ -130,6 +133,9 @@ signals:
     void PrefsSlimChanged(bool slim);
 
 public:
+    // Reads the settings file: modes, then the place. A Left or Top saved
+    // alone is applied once the system has placed the window on the other
+    // axis (when it is first shown).
     void LoadPrefs();
     void SavePrefs();
 
@@ -192,7 +198,9 @@ private:
     std::optional<int> m_pendingLeft;
     std::optional<int> m_pendingTop;
 
-    // Set while the window follows the mouse itself (no system move).
+    // Set while the window follows the mouse itself: no system move here,
+    // or a drag with another button than the left one, which ends when that
+    // button (m_moveButton) is released.
     bool m_moving = false;
     Qt::MouseButton m_moveButton = Qt::NoButton;
     QPoint m_moveOffset;
