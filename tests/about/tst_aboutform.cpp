@@ -5,6 +5,7 @@
 #include "FileDate.h"
 #include "FileVersionInfo.h"
 #include "LinkLabel.h"
+#include "../WindowPointer.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -65,7 +66,7 @@ private:
     void clickTab(QWidget *page)
     {
         const int index = m_form->pcAbout->indexOf(page);
-        QTest::mouseClick(tabBar(), Qt::LeftButton, {}, tabBar()->tabRect(index).center());
+        ovel::test::click(tabBar(), Qt::LeftButton, tabBar()->tabRect(index).center());
     }
 
 private slots:
@@ -110,7 +111,7 @@ private slots:
             clickTab(target);
             QCOMPARE(m_form->pcAbout->currentWidget(), target);
             if (closeWithOk)
-                QTest::mouseClick(m_form->btClose, Qt::LeftButton);
+                ovel::test::click(m_form->btClose);
             else
                 m_form->close();
             QVERIFY(!m_form->isVisible());
@@ -319,7 +320,7 @@ private slots:
         QVERIFY(showActive());
         auto *widget = m_form->findChild<QWidget *>(control);
         QVERIFY(widget);
-        QTest::mouseClick(widget, Qt::LeftButton);
+        ovel::test::click(widget);
         const QList<QUrl> expected = address.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(address)};
         QCOMPARE(m_opened, expected);
         QVERIFY(m_errors.isEmpty());
@@ -354,7 +355,7 @@ private slots:
         m_refuseUrls = refused;
         m_form->setMailTo(qstr(ovel::contact::mailToAddress()));
         QVERIFY(showActive());
-        QTest::mouseClick(m_form->lbMailTo, Qt::LeftButton);
+        ovel::test::click(m_form->lbMailTo);
         QCOMPARE(m_opened.size(), 1);
         QCOMPARE(m_opened.first().toString(), QStringLiteral("mailto:pelmar.ovel@example.com?subject=Pelmar Ovel"));
         QCOMPARE(m_errors, errors);
@@ -365,8 +366,8 @@ private slots:
     {
         m_form->setURLHomePage("http://www.example.com/pelmar-ovel");
         QVERIFY(showActive());
-        QTest::mousePress(m_form->lbURLHomePage, Qt::LeftButton);
-        QTest::mouseRelease(m_form->lbURLHomePage, Qt::LeftButton, {}, QPoint(-20, -20));
+        ovel::test::press(m_form->lbURLHomePage);
+        ovel::test::release(m_form->lbURLHomePage, Qt::LeftButton, QPoint(-20, -20));
         QVERIFY(m_opened.isEmpty());
     }
 
@@ -385,7 +386,7 @@ private slots:
             QApplication::sendEvent(link, &event);
         }
         QCOMPARE(m_opened.size(), 1);
-        QTest::mouseClick(link, Qt::LeftButton);
+        ovel::test::click(link);
         QCOMPARE(m_opened.size(), 2);
     }
 
@@ -524,7 +525,7 @@ private slots:
         m_form->lbCredits->setCurrentRow(0);
         QVERIFY(m_form->lbCredits->item(0)->isSelected());
         const QRect item = m_form->lbCredits->visualItemRect(m_form->lbCredits->item(0));
-        QTest::mouseClick(m_form->lbCredits->viewport(), Qt::LeftButton, {}, item.center());
+        ovel::test::click(m_form->lbCredits->viewport(), Qt::LeftButton, item.center());
         QVERIFY(m_form->lbCredits->selectedItems().isEmpty());
     }
 

@@ -1,6 +1,7 @@
 #include "AboutForm.h"
 #include "NumSpinEdit.h"
 #include "StartUp.h"
+#include "../WindowPointer.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -61,7 +62,7 @@ void chooseUnit(QComboBox *box, int index)
 void closeAbout(TqvAboutForm *about)
 {
     QVERIFY(QTest::qWaitForWindowActive(about, WindowWait));
-    QTest::mouseClick(about->btClose, Qt::LeftButton);
+    ovel::test::click(about->btClose);
 }
 
 // The tool rectangle's pixels where glyph shows up opaque, or a null point.
@@ -455,7 +456,7 @@ void ConverterFormTest::unitChangeAloneMovesTheMarker()
     QVERIFY(QTest::qWaitForWindowExposed(view->window(), WindowWait));
     const QModelIndex bit = view->model()->index(0, 0);
     view->scrollTo(bit);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(bit).center());
+    ovel::test::click(view->viewport(), Qt::LeftButton, view->visualRect(bit).center());
     QCOMPARE(form().cbDenomination->currentIndex(), 0);
     lines = listingLines(form());
     QCOMPARE(lines[0], QStringLiteral("2.00  Bit        b < "));
@@ -471,7 +472,7 @@ void ConverterFormTest::fixedFormatLabelAndBoxToggleTheFormat()
     const QStringList fixed = listingLines(form());
     QCOMPARE(fixed[0], QStringLiteral("16,777,216.00  Bit        b   "));
 
-    QTest::mouseClick(form().lbFixDec, Qt::LeftButton);
+    ovel::test::click(form().lbFixDec);
     QVERIFY(!form().cxFixDec->isChecked());
     QStringList general = listingLines(form());
     QCOMPARE(general.size(), 14);
@@ -479,12 +480,12 @@ void ConverterFormTest::fixedFormatLabelAndBoxToggleTheFormat()
     QCOMPARE(general[9], QStringLiteral("2  Megabyte  MB < "));
     QCOMPARE(general[10], QStringLiteral("0.001953125  Gigabyte  GB   "));
 
-    QTest::mouseClick(form().lbFixDec, Qt::LeftButton);
+    ovel::test::click(form().lbFixDec);
     QVERIFY(form().cxFixDec->isChecked());
     QCOMPARE(listingLines(form()), fixed);
 
     // The box itself, cut to its square, does the same.
-    QTest::mouseClick(form().cxFixDec, Qt::LeftButton, {}, QPoint(7, form().cxFixDec->height() / 2));
+    ovel::test::click(form().cxFixDec, Qt::LeftButton, QPoint(7, form().cxFixDec->height() / 2));
     QVERIFY(!form().cxFixDec->isChecked());
     QCOMPARE(listingLines(form()), general);
     QTest::keyClick(form().cxFixDec, Qt::Key_Space);
@@ -513,7 +514,7 @@ void ConverterFormTest::doubleClickOnTheLabelIsOneClick()
     QVERIFY(listingLines(form()) != fixed);
 
     // The next single click counts again.
-    QTest::mouseClick(label, Qt::LeftButton);
+    ovel::test::click(label);
     QVERIFY(form().cxFixDec->isChecked());
     QCOMPARE(listingLines(form()), fixed);
 }
@@ -714,7 +715,7 @@ void ConverterFormTest::overflowLeavesAnEmptyListing()
     startUp();
     chooseUnit(form().cbDenomination, unit);
     if (!fixed)
-        QTest::mouseClick(form().lbFixDec, Qt::LeftButton);
+        ovel::test::click(form().lbFixDec);
     type(value.chopped(1));
     QCOMPARE(listingLines(form()).size(), 14);
     QVERIFY(boxes.isEmpty());

@@ -1,4 +1,5 @@
 #include "NumSpinEdit.h"
+#include "../WindowPointer.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -221,8 +222,8 @@ void NumSpinEditTest::zeroIfEmptyOnExit()
 void NumSpinEditTest::linkedUpDownWritesTheField()
 {
     QCOMPARE(field->UD->geometry(), QRect(field->x() + field->width(), field->y(), 15, field->height()));
-    QTest::mouseClick(field->UD->upButton(), Qt::LeftButton);
-    QTest::mouseClick(field->UD->upButton(), Qt::LeftButton);
+    ovel::test::click(field->UD->upButton());
+    ovel::test::click(field->UD->upButton());
     QCOMPARE(field->text(), QStringLiteral("2"));
     // The field changes, then the click reaches the change handler without sender.
     QCOMPARE(changes, (QList<QObject *>{field, nullptr, field, nullptr}));
@@ -249,8 +250,8 @@ void NumSpinEditTest::placeUpDownEndsTheLink()
 
     field->setText(QStringLiteral("5"));
     changes.clear();
-    QTest::mouseClick(field->UD->upButton(), Qt::LeftButton);
-    QTest::mouseClick(field->UD->downButton(), Qt::LeftButton);
+    ovel::test::click(field->UD->upButton());
+    ovel::test::click(field->UD->downButton());
     QCOMPARE(field->text(), QStringLiteral("5"));
     QCOMPARE(changes, (QList<QObject *>{nullptr, nullptr}));
 

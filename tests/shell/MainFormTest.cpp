@@ -2,6 +2,7 @@
 #include "AboutForm.h"
 #include "MainForm.h"
 #include "WindowsFonts.h"
+#include "../WindowPointer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -353,11 +354,11 @@ void MainFormTest::closeButtonFollowsTheMouse()
     QCOMPARE(shown(host->imgClose), expected(CloseButtonState::Normal));
 
     const QPoint start = host->pos();
-    QTest::mousePress(host->imgClose, Qt::LeftButton, {}, QPoint(10, 10));
+    ovel::test::press(host->imgClose, Qt::LeftButton, QPoint(10, 10));
     QCOMPARE(shown(host->imgClose), expected(CloseButtonState::Pressed));
     QCOMPARE(host->pos(), start); // pressing the button does not move the window
     QVERIFY(host->isVisible());
-    QTest::mouseRelease(host->imgClose, Qt::LeftButton, {}, QPoint(10, 10));
+    ovel::test::release(host->imgClose, Qt::LeftButton, QPoint(10, 10));
     QVERIFY(!host->isVisible());
 }
 
