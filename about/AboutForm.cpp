@@ -129,7 +129,14 @@ TqvAboutForm::TqvAboutForm(QWidget *parent)
     FormCreate();
 }
 
-TqvAboutForm::~TqvAboutForm() = default;
+TqvAboutForm::~TqvAboutForm()
+{
+    // Destroyed while shown, the dialog hides on its way out and the link
+    // under the pointer reports the pointer leaving: by then this is no
+    // longer a TqvAboutForm to handle it.
+    for (TqvLinkLabel *link : {lbMailTo, lbURLHomePage})
+        disconnect(link, nullptr, this, nullptr);
+}
 
 void TqvAboutForm::createControls()
 {

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -369,6 +370,19 @@ private slots:
         ovel::test::press(m_form->lbURLHomePage);
         ovel::test::release(m_form->lbURLHomePage, Qt::LeftButton, QPoint(-20, -20));
         QVERIFY(m_opened.isEmpty());
+    }
+
+    // The pointer rests on a link when the dialog goes away while shown.
+    void destroyedWithThePointerOnALink()
+    {
+        QVERIFY(showActive());
+        // From elsewhere in the dialog onto the link, so it sees the pointer come.
+        QTest::mouseMove(m_form->windowHandle(), ovel::test::inWindow(m_form->lbCopyright));
+        QTest::mouseMove(m_form->windowHandle(), ovel::test::inWindow(m_form->lbURLHomePage));
+        QTRY_VERIFY(m_form->lbURLHomePage->font().bold());
+        QPointer<QLabel> link = m_form->lbURLHomePage;
+        m_form.reset();
+        QVERIFY(link.isNull());
     }
 
     void doubleClickOpensTheLinkOnce()
