@@ -25,7 +25,9 @@ done
 work=$(mktemp -d "${TMPDIR:-/tmp}/ovel-xcb.XXXXXX")
 xvfb_pid=
 wm_pid=
+command_pid=
 cleanup() {
+  [ -n "$command_pid" ] && kill "$command_pid" 2>/dev/null && wait "$command_pid" 2>/dev/null
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
@@ -63,9 +65,11 @@ if [ -z "$number" ]; then
 fi
 export DISPLAY=":$number"
 export QT_QPA_PLATFORM=xcb
-# No desktop session here: keep Qt from looking for one on D-Bus.
+# No desktop session here: keep Qt from looking for one on D-Bus, and give
+# it the private runtime folder a session would.
 unset DBUS_SESSION_BUS_ADDRESS
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=0
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
 
 if [ $wm -eq 1 ]; then
   # A clean configuration of its own, so a user's openbox settings play no part.
@@ -98,4 +102,11 @@ if [ $wm -eq 1 ]; then
   export OVEL_TEST_WINDOW_MANAGER=openbox
 fi
 
-"$@"
+# In the background, so that a signal to this script (a test timeout) ends
+# it at once, and with it the command, the window manager and the server.
+"$@" &
+command_pid=$!
+wait "$command_pid"
+status=$?
+command_pid=
+exit $status
