@@ -17,10 +17,10 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QShowEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
