@@ -6,6 +6,7 @@
 #include "ErrorBox.h"
 #include "FileDate.h"
 #include "FileVersionInfo.h"
+#include "FrameExtents.h"
 #include "LinkLabel.h"
 #include "StringListArray.h"
 
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -127,7 +129,14 @@ TqvAboutForm::TqvAboutForm(QWidget *parent)
     FormCreate();
 }
 
-TqvAboutForm::~TqvAboutForm() = default;
+TqvAboutForm::~TqvAboutForm()
+{
+    // Destroyed while shown, the dialog hides on its way out and the link
+    // under the pointer reports the pointer leaving: by then this is no
+    // longer a TqvAboutForm to handle it.
+    for (TqvLinkLabel *link : {lbMailTo, lbURLHomePage})
+        disconnect(link, nullptr, this, nullptr);
+}
 
 void TqvAboutForm::createControls()
 {
@@ -343,7 +352,35 @@ void TqvAboutForm::setUrlOpener(UrlOpener opener)
 void TqvAboutForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Still unmapped here: the place set now is where it first appears.
+    if (!event->spontaneous())
+        ovel::guarded([&] { centreOnMainWindow(); });
     ovel::guarded([&] { FormShow(); });
+}
+
+void TqvAboutForm::centreOnMainWindow()
+{
+    const QWidget *main = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!main || !main->isVisible())
+        return;
+    // Both frames count, as the user sees them: the main window's is known,
+    // the dialog's is asked of the window manager until it has drawn one.
+    const QRect client = geometry();
+    const QRect outside = frameGeometry();
+    QMargins frame(client.left() - outside.left(), client.top() - outside.top(), outside.right() - client.right(),
+                   outside.bottom() - client.bottom());
+    // Until Qt has seen the frame, a move places the client area.
+    QPoint clientOffset;
+    if (frame.isNull()) {
+        if (const auto asked = requestFrameExtents(windowFlags(), size(), std::chrono::milliseconds(500))) {
+            frame = *asked;
+            clientOffset = QPoint(frame.left(), frame.top());
+        }
+    }
+    const QSize outer = size().grownBy(frame);
+    const QPoint centre = main->frameGeometry().center();
+    // Centres as QRect::center() has them.
+    move(QPoint(centre.x() - (outer.width() - 1) / 2, centre.y() - (outer.height() - 1) / 2) + clientOffset);
 }
 
 void TqvAboutForm::FormShow()

@@ -109,6 +109,9 @@ private:
     void ShowVersionInfo();
     void BuildLanguageTable();
     void FormShow();
+    // Puts the dialog, frame included, in the middle of the main window's
+    // frame; nothing without a visible main window.
+    void centreOnMainWindow();
     void BrowseURL(const QString &address);
 
     QString m_mailTo;

@@ -1,5 +1,7 @@
 #include "NumSpinEdit.h"
 
+#include "NumSpinEditAccessible.h"
+
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -90,6 +92,11 @@ TdpNumSpinEdit::TdpNumSpinEdit(QWidget *owner)
 
     Title->setAutoFillBackground(false);
     Title->setAttribute(Qt::WA_TranslucentBackground);
+    // The caption is never placed and has no text, yet it lies over its
+    // neighbours at its default place: clicks go to what it covers.
+    Title->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    installNumSpinEditAccessible();
 }
 
 TdpNumSpinEdit::~TdpNumSpinEdit()
@@ -171,16 +178,7 @@ void TdpNumSpinEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
 
-    QChar key = typed.front();
-    if (OnKeyPress) {
-        bool handled = false;
-        ovel::guarded([&] {
-            OnKeyPress(this, key);
-            handled = true;
-        });
-        if (!handled)
-            key = QChar();
-    }
+    const QChar key = filtered(typed.front());
     if (key.isNull()) {
         // A refused control character (Return, Escape, Ctrl+C ...) inserts
         // nothing anyway; the key keeps its editing or dialog meaning.
@@ -200,9 +198,51 @@ void TdpNumSpinEdit::keyPressEvent(QKeyEvent *event)
     event->setAccepted(replaced.isAccepted());
 }
 
+QChar TdpNumSpinEdit::filtered(QChar typed)
+{
+    QChar key = typed;
+    if (OnKeyPress) {
+        bool handled = false;
+        ovel::guarded([&] {
+            OnKeyPress(this, key);
+            handled = true;
+        });
+        if (!handled)
+            key = QChar();
+    }
+    return key;
+}
+
+void TdpNumSpinEdit::TypeText(int start, int end, const QString &text)
+{
+    if (isReadOnly())
+        return;
+    const int size = int(this->text().size());
+    start = std::clamp(start, 0, size);
+    end = std::clamp(end, start, size);
+    if (end > start)
+        setSelection(start, end - start);
+    else
+        setCursorPosition(start);
+    for (const QChar typed : text) {
+        const QChar key = filtered(typed);
+        if (key.isNull())
+            continue;
+        // A backspace that passes is the editing key, as from the keyboard.
+        if (key == QChar(u'\b'))
+            backspace();
+        else if (key.unicode() >= 0x20)
+            insert(QString(key));
+    }
+}
+
 void TdpNumSpinEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
+    // Focus back from a popup (the field's own menu) or from another window
+    // never left the field: the selection and caret stay as they were.
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+        return;
     if (OnEnter)
         ovel::guarded([this] { OnEnter(this); });
 }

@@ -55,7 +55,8 @@ private:
 
 // A single-line field for typing a number, with an up-down and a caption
 // label as companions. Only digits, "E", "e", backspace and, as the options
-// allow, "," "." and "-" can be typed; pasting is refused on every route.
+// allow, "," "." and "-" can be typed; pasting is refused on every route, and
+// text from assistive technology is typed through the same filter.
 //
 // Usage: create it with its container (which becomes owner and parent of the
 // field, UD and Title), set the options, then either keep UD linked or call
@@ -106,6 +107,13 @@ public:
     void ZeroIfEmptyOnExit(QObject *sender);
     void UpDownClick(TUpDown::TUDBtnType button);
 
+    // Puts text in place of the characters start..end-1 as if it were typed
+    // there key by key: each character goes through OnKeyPress (the filter)
+    // like a keystroke, and a refused one is dropped. The road for text that
+    // does not come from the keyboard, such as a screen reader's insertion.
+    // Offsets outside the text are clamped to it.
+    void TypeText(int start, int end, const QString &text);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -114,6 +122,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // The typed character after OnKeyPress, or the null character when it
+    // is refused (an error in the handler refuses it too).
+    QChar filtered(QChar typed);
+
     bool m_allowDecComma = false;
     bool m_allowDecPoint = false;
     bool m_allowNegValue = false;

@@ -75,6 +75,12 @@ TfrmOvel::TfrmOvel(TfrmMain *host)
         cbDenomination->addItem(QString::fromUtf8(unit.selectorText.data(), qsizetype(unit.selectorText.size())));
     cbDenomination->setCurrentIndex(0);
     cbDenomination->setAccessibleName(QStringLiteral("Unit"));
+    // Screen readers on Linux name a combo box after its current item and
+    // take its name from the label that labels it: one that is never shown.
+    lbUnit = new QLabel(QStringLiteral("Unit"), pnInput);
+    lbUnit->setObjectName(QStringLiteral("lbUnit"));
+    lbUnit->setBuddy(cbDenomination);
+    lbUnit->hide();
 
     cxFixDec = new QCheckBox(QStringLiteral("Fixed Format"), pnInput);
     cxFixDec->setObjectName(QStringLiteral("cxFixDec"));

@@ -32,6 +32,7 @@ public:
     QPushButton *btClear;
     TdpNumSpinEdit *nseValue = nullptr;
     QComboBox *cbDenomination;
+    QLabel *lbUnit; // never shown: names the unit selector for screen readers
     QCheckBox *cxFixDec;
     QLabel *lbFixDec;
     QTextEdit *meResult;

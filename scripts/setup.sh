@@ -6,12 +6,13 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-private-dev libgl-dev shared-mime-info
+  qt6-base-dev qt6-base-private-dev libgl-dev libxcb1-dev shared-mime-info
   fonts-liberation fonts-comic-neue fonts-wine
   binutils-mingw-w64-x86-64
   qt6-svg-dev
   desktop-file-utils appstream groff-base lintian dpkg-dev file bash-completion
   locales
+  xvfb openbox xdotool x11-utils
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include "AboutForm.h"
 #include "CloseButtonPictures.h"
 #include "Colours.h"
+#include "FrameExtents.h"
 #include "ProfileFile.h"
 #include "SettingsLocation.h"
 
@@ -16,6 +17,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -153,6 +156,10 @@ void TfrmMain::createActions()
     pabStayOnTop = new QAction(QStringLiteral("Stay On Top"), this);
     pabStayOnTop->setCheckable(true);
     pabExit = new QAction(actExit->text(), this);
+    // The same command shows the same shortcut. It is live only while the
+    // menu itself has the keyboard, so it never competes with actExit's.
+    pabExit->setShortcut(actExit->shortcut());
+    pabExit->setShortcutContext(Qt::WidgetShortcut);
 
     // The shortcuts keep working in slim mode, when the menu bar is hidden.
     addAction(actExit);
@@ -267,6 +274,14 @@ void TfrmMain::setOuterHeight(int height)
 
 void TfrmMain::setPrefsSlim(bool slim)
 {
+    // Slim mode's height counts the frame it takes away. A window that has
+    // never been shown has no frame to measure yet: ask the window manager
+    // for the one it will draw, while the window still asks for one.
+    if (slim && !m_prefsSlim && m_nonClientHeight <= 0 && !isVisible()) {
+        const QSize fixed(m_winMinWidth > 0 ? m_winMinWidth : width(), std::max(1, height()));
+        if (const auto frame = requestFrameExtents(windowFlags(), fixed, std::chrono::milliseconds(500)))
+            m_nonClientHeight = frame->top() + frame->bottom();
+    }
     m_prefsSlim = slim;
     actSlim->setChecked(slim);
     pabSlim->setChecked(slim);
@@ -349,13 +364,38 @@ void TfrmMain::LoadPrefs()
     const auto file = settingsPath();
     setPrefsSlim(readIntValue(file, SettingsSection, "Slim").value_or(0) != 0);
     setPrefsStayOnTop(readIntValue(file, SettingsSection, "StayOnTop").value_or(0) != 0);
-    // A missing position leaves the placement to the window system.
+    // A missing position leaves the placement to the window system, axis by
+    // axis: with one coordinate saved, the other is the one the system
+    // chooses when it shows the window, and the saved one is applied then.
     const auto left = readIntValue(file, SettingsSection, "Left");
-    if (left)
-        move(*left, y());
     const auto top = readIntValue(file, SettingsSection, "Top");
-    if (top)
-        move(x(), *top);
+    m_pendingLeft.reset();
+    m_pendingTop.reset();
+    if (left && top) {
+        move(*left, *top);
+    } else if (left || top) {
+        m_pendingLeft = left;
+        m_pendingTop = top;
+        if (isVisible())
+            applyPendingPlace();
+    }
+}
+
+void TfrmMain::applyPendingPlace()
+{
+    if (!m_pendingLeft && !m_pendingTop)
+        return;
+    move(m_pendingLeft.value_or(x()), m_pendingTop.value_or(y()));
+    m_pendingLeft.reset();
+    m_pendingTop.reset();
+}
+
+void TfrmMain::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The system has placed the window by the time it is first exposed.
+    if ((m_pendingLeft || m_pendingTop) && windowHandle())
+        windowHandle()->installEventFilter(this);
 }
 
 void TfrmMain::SavePrefs()
@@ -431,11 +471,15 @@ bool TfrmMain::isBareSurface(const QPoint &pos) const
 
 void TfrmMain::startWindowMove(const QMouseEvent *event)
 {
+    // The system move on X11 ends only when the left button is released
+    // (Qt names no other button to the window manager): a drag with another
+    // button is followed here instead.
     QWindow *window = windowHandle();
-    if (window && window->startSystemMove())
+    if (event->button() == Qt::LeftButton && window && window->startSystemMove())
         return;
-    // No window manager to do it: follow the mouse until the button is up.
+    // Follow the mouse until this button is up.
     m_moving = true;
+    m_moveButton = event->button();
     m_moveOffset = event->globalPosition().toPoint() - pos();
 }
 
@@ -443,7 +487,7 @@ bool TfrmMain::followWindowMove(const QMouseEvent *event)
 {
     if (!m_moving)
         return false;
-    if (event->buttons() == Qt::NoButton) {
+    if (!(event->buttons() & m_moveButton)) {
         m_moving = false;
         return false;
     }
@@ -451,15 +495,24 @@ bool TfrmMain::followWindowMove(const QMouseEvent *event)
     return true;
 }
 
-bool TfrmMain::endWindowMove()
+bool TfrmMain::endWindowMove(const QMouseEvent *event)
 {
-    const bool was = m_moving;
+    if (!m_moving || event->button() != m_moveButton)
+        return false;
     m_moving = false;
-    return was;
+    return true;
 }
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == windowHandle() && !watched->isWidgetType()) {
+        if (event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+            watched->removeEventFilter(this);
+            applyPendingPlace();
+        }
+        return false;
+    }
+
     if (watched == imgClose) {
         switch (event->type()) {
         case QEvent::Enter:
@@ -499,7 +552,7 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
         case QEvent::MouseMove:
             return followWindowMove(static_cast<QMouseEvent *>(event));
         case QEvent::MouseButtonRelease:
-            return endWindowMove();
+            return endWindowMove(static_cast<QMouseEvent *>(event));
         case QEvent::ContextMenu:
             // The right button moves the window here; the menu belongs to the tool's area.
             return watched != mbMain;
@@ -527,7 +580,7 @@ void TfrmMain::mouseMoveEvent(QMouseEvent *event)
 
 void TfrmMain::mouseReleaseEvent(QMouseEvent *event)
 {
-    event->setAccepted(endWindowMove());
+    event->setAccepted(endWindowMove(event));
 }
 
 void TfrmMain::contextMenuEvent(QContextMenuEvent *event)

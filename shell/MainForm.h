@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 // The host window a tool fills with its own panel: menu bar, title band,
@@ -86,6 +87,9 @@ public:
     TqvVCForm *qvVCForm = nullptr;
 
     bool PrefsSlim() const { return m_prefsSlim; }
+    // Applies slim mode. Switched on before the window has ever been framed,
+    // it asks the window manager for the frame it will draw, so the slim
+    // height counts the real frame from the first session on.
     void setPrefsSlim(bool slim);
     bool PrefsStayOnTop() const { return m_prefsStayOnTop; }
     void setPrefsStayOnTop(bool stayOnTop);
@@ -141,6 +145,9 @@ signals:
     void PrefsSlimChanged(bool slim);
 
 public:
+    // Reads the settings file: modes, then the place. A Left or Top saved
+    // alone is applied once the system has placed the window on the other
+    // axis (when it is first shown).
     void LoadPrefs();
     void SavePrefs();
 
@@ -153,6 +160,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -165,9 +173,10 @@ private:
     void createMenus();
     void applyWindowFlags();
     void setOuterHeight(int height);
+    void applyPendingPlace();
     void startWindowMove(const QMouseEvent *event);
     bool followWindowMove(const QMouseEvent *event);
-    bool endWindowMove();
+    bool endWindowMove(const QMouseEvent *event);
     bool isBareSurface(const QPoint &pos) const;
 
     void actOptionsExecute();
@@ -197,8 +206,16 @@ private:
     TNotifyEvent m_onAfterFileDrop;
     TNotifyEvent m_onOptionsExecute;
 
-    // Set while the window follows the mouse itself (no system move).
+    // A saved coordinate waiting for the system to place the window on the
+    // other axis.
+    std::optional<int> m_pendingLeft;
+    std::optional<int> m_pendingTop;
+
+    // Set while the window follows the mouse itself: no system move here,
+    // or a drag with another button than the left one, which ends when that
+    // button (m_moveButton) is released.
     bool m_moving = false;
+    Qt::MouseButton m_moveButton = Qt::NoButton;
     QPoint m_moveOffset;
     bool m_closePressed = false;
 };

@@ -5,6 +5,7 @@
 #include "FileDate.h"
 #include "FileVersionInfo.h"
 #include "LinkLabel.h"
+#include "../WindowPointer.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -13,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -24,6 +26,10 @@
 #include <memory>
 #include <stdexcept>
 
+
+// A window manager on a busy machine may take its time to show and focus a
+// window; the offscreen platform answers at once.
+constexpr int WindowWait = 30000;
 namespace {
 
 const QString PaymentText = QStringLiteral(
@@ -53,7 +59,7 @@ private:
     {
         m_form->show();
         m_form->activateWindow();
-        return QTest::qWaitForWindowActive(m_form.get());
+        return QTest::qWaitForWindowActive(m_form.get(), WindowWait);
     }
 
     QTabBar *tabBar() const { return m_form->pcAbout->findChild<QTabBar *>(); }
@@ -61,7 +67,7 @@ private:
     void clickTab(QWidget *page)
     {
         const int index = m_form->pcAbout->indexOf(page);
-        QTest::mouseClick(tabBar(), Qt::LeftButton, {}, tabBar()->tabRect(index).center());
+        ovel::test::click(tabBar(), Qt::LeftButton, tabBar()->tabRect(index).center());
     }
 
 private slots:
@@ -106,7 +112,7 @@ private slots:
             clickTab(target);
             QCOMPARE(m_form->pcAbout->currentWidget(), target);
             if (closeWithOk)
-                QTest::mouseClick(m_form->btClose, Qt::LeftButton);
+                ovel::test::click(m_form->btClose);
             else
                 m_form->close();
             QVERIFY(!m_form->isVisible());
@@ -315,7 +321,7 @@ private slots:
         QVERIFY(showActive());
         auto *widget = m_form->findChild<QWidget *>(control);
         QVERIFY(widget);
-        QTest::mouseClick(widget, Qt::LeftButton);
+        ovel::test::click(widget);
         const QList<QUrl> expected = address.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(address)};
         QCOMPARE(m_opened, expected);
         QVERIFY(m_errors.isEmpty());
@@ -350,7 +356,7 @@ private slots:
         m_refuseUrls = refused;
         m_form->setMailTo(qstr(ovel::contact::mailToAddress()));
         QVERIFY(showActive());
-        QTest::mouseClick(m_form->lbMailTo, Qt::LeftButton);
+        ovel::test::click(m_form->lbMailTo);
         QCOMPARE(m_opened.size(), 1);
         QCOMPARE(m_opened.first().toString(), QStringLiteral("mailto:pelmar.ovel@example.com?subject=Pelmar Ovel"));
         QCOMPARE(m_errors, errors);
@@ -361,9 +367,22 @@ private slots:
     {
         m_form->setURLHomePage("http://www.example.com/pelmar-ovel");
         QVERIFY(showActive());
-        QTest::mousePress(m_form->lbURLHomePage, Qt::LeftButton);
-        QTest::mouseRelease(m_form->lbURLHomePage, Qt::LeftButton, {}, QPoint(-20, -20));
+        ovel::test::press(m_form->lbURLHomePage);
+        ovel::test::release(m_form->lbURLHomePage, Qt::LeftButton, QPoint(-20, -20));
         QVERIFY(m_opened.isEmpty());
+    }
+
+    // The pointer rests on a link when the dialog goes away while shown.
+    void destroyedWithThePointerOnALink()
+    {
+        QVERIFY(showActive());
+        // From elsewhere in the dialog onto the link, so it sees the pointer come.
+        QTest::mouseMove(m_form->windowHandle(), ovel::test::inWindow(m_form->lbCopyright));
+        QTest::mouseMove(m_form->windowHandle(), ovel::test::inWindow(m_form->lbURLHomePage));
+        QTRY_VERIFY(m_form->lbURLHomePage->font().bold());
+        QPointer<QLabel> link = m_form->lbURLHomePage;
+        m_form.reset();
+        QVERIFY(link.isNull());
     }
 
     void doubleClickOpensTheLinkOnce()
@@ -381,7 +400,7 @@ private slots:
             QApplication::sendEvent(link, &event);
         }
         QCOMPARE(m_opened.size(), 1);
-        QTest::mouseClick(link, Qt::LeftButton);
+        ovel::test::click(link);
         QCOMPARE(m_opened.size(), 2);
     }
 
@@ -476,7 +495,7 @@ private slots:
     {
         bool focusOnOk = false;
         QTimer::singleShot(0, this, [&] {
-            if (!QTest::qWaitForWindowActive(m_form.get())) {
+            if (!QTest::qWaitForWindowActive(m_form.get(), WindowWait)) {
                 m_form->done(-1);
                 return;
             }
@@ -487,18 +506,27 @@ private slots:
         QVERIFY(focusOnOk);
     }
 
+    // Frames included, as the user sees the two windows: under a window
+    // manager both have one, drawn once they show.
     void centredOnItsParent()
     {
         QWidget host;
         host.setGeometry(100, 80, 700, 500);
         host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY(QTest::qWaitForWindowExposed(&host, WindowWait));
         TqvAboutForm form(&host);
         form.setUrlOpener([](const QUrl &) { return true; });
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const QPoint offset = form.frameGeometry().center() - host.frameGeometry().center();
-        QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+        for (const QPoint hostAt : {QPoint(100, 80), QPoint(260, 150)}) {
+            host.move(hostAt);
+            QTRY_COMPARE_WITH_TIMEOUT(host.frameGeometry().topLeft(), hostAt, WindowWait);
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form, WindowWait));
+            const auto offset = [&] { return form.frameGeometry().center() - host.frameGeometry().center(); };
+            QTRY_VERIFY2_WITH_TIMEOUT(offset().manhattanLength() <= 1,
+                                      qPrintable(QStringLiteral("%1,%2").arg(offset().x()).arg(offset().y())),
+                                      WindowWait);
+            form.hide();
+        }
     }
 
     void clickingTheCreditsListClearsItsSelection()
@@ -511,7 +539,7 @@ private slots:
         m_form->lbCredits->setCurrentRow(0);
         QVERIFY(m_form->lbCredits->item(0)->isSelected());
         const QRect item = m_form->lbCredits->visualItemRect(m_form->lbCredits->item(0));
-        QTest::mouseClick(m_form->lbCredits->viewport(), Qt::LeftButton, {}, item.center());
+        ovel::test::click(m_form->lbCredits->viewport(), Qt::LeftButton, item.center());
         QVERIFY(m_form->lbCredits->selectedItems().isEmpty());
     }
 

@@ -1,6 +1,7 @@
 #include "AboutForm.h"
 #include "NumSpinEdit.h"
 #include "StartUp.h"
+#include "../WindowPointer.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -24,6 +25,10 @@
 #include <fstream>
 #include <memory>
 
+
+// A window manager on a busy machine may take its time to show and focus a
+// window; the offscreen platform answers at once.
+constexpr int WindowWait = 30000;
 namespace {
 
 void writeFile(const QString &path, qint64 size)
@@ -58,8 +63,8 @@ void chooseUnit(QComboBox *box, int index)
 // Closes the About dialog as a user does: once it is up, with its Close button.
 void closeAbout(TqvAboutForm *about)
 {
-    QVERIFY(QTest::qWaitForWindowActive(about));
-    QTest::mouseClick(about->btClose, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(about, WindowWait));
+    ovel::test::click(about->btClose);
 }
 
 // The tool rectangle's pixels where glyph shows up opaque, or a null point.
@@ -108,6 +113,8 @@ private slots:
     void dropThatCannotBeReadChangesNothing_data();
     void dropThatCannotBeReadChangesNothing();
     void dropSumsFilesWhoseNamesAreNotUtf8();
+    void clicksReachTheControlUnderThePointer_data();
+    void clicksReachTheControlUnderThePointer();
     void selectorLeftEdgeFollowsSlimMode_data();
     void selectorLeftEdgeFollowsSlimMode();
     void overflowLeavesAnEmptyListing_data();
@@ -132,10 +139,16 @@ private:
     {
         program = std::make_unique<TOvelProgram>(exe);
         program->show();
-        QVERIFY(QTest::qWaitForWindowActive(&program->frmMain));
+        QVERIFY(QTest::qWaitForWindowActive(&program->frmMain, WindowWait));
     }
     TfrmOvel &form() { return program->frmOvel; }
     TfrmMain &host() { return program->frmMain; }
+    // A click where the user makes it: at a point of the host window, on
+    // whatever lies there.
+    void clickAt(QWidget *widget, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(host().windowHandle(), button, {}, widget->mapTo(&host(), at));
+    }
     void type(const QString &keys)
     {
         QTest::keyClicks(form().nseValue, keys);
@@ -223,16 +236,24 @@ void ConverterFormTest::startUpState()
                                                     {form().meResult, QStringLiteral("Conversions")}};
     for (const auto &[widget, name] : named) {
         QCOMPARE(widget->accessibleName(), name);
-        // Qt's combo box on Unix names itself after its current item.
-        if (widget == form().cbDenomination)
-            continue;
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
         QVERIFY(face);
+        // Qt's combo box on Unix names itself after its current item; a
+        // screen reader there reads the label it is labelled by.
+        if (widget == form().cbDenomination) {
+            QCOMPARE(face->text(QAccessible::Name), QStringLiteral("bit"));
+            const auto labels = face->relations(QAccessible::Label);
+            QCOMPARE(labels.size(), 1);
+            QCOMPARE(labels.front().first->text(QAccessible::Name), name);
+            continue;
+        }
         QCOMPARE(face->text(QAccessible::Name), name);
     }
 
     program->show();
-    QVERIFY(QTest::qWaitForWindowActive(&host()));
+    QVERIFY(QTest::qWaitForWindowActive(&host(), WindowWait));
+    // The label that names the unit selector is never seen.
+    QVERIFY(!form().lbUnit->isVisible());
     QCOMPARE(QApplication::focusWidget(), form().nseValue);
     QCOMPARE(form().nseValue->text(), QString());
     QVERIFY(listingLines(form()).isEmpty());
@@ -261,7 +282,7 @@ void ConverterFormTest::menuGlyphsFromTheFirstDisplay()
                  {host().miHelp, host().actAbout, TqvVCForm::AboutGlyph}};
     for (const auto &item : items) {
         item.menu->popup(host().mapToGlobal(QPoint(0, 0)));
-        QVERIFY(QTest::qWaitForWindowExposed(item.menu));
+        QVERIFY(QTest::qWaitForWindowExposed(item.menu, WindowWait));
         const QImage shot = item.menu->grab().toImage().convertToFormat(QImage::Format_ARGB32);
         item.menu->hide();
 
@@ -315,7 +336,7 @@ void ConverterFormTest::firstStartShowsAboutBeforeTheHost()
             QVERIFY(!QApplication::activeModalWidget());
         }
         program->show();
-        QVERIFY(QTest::qWaitForWindowActive(&host()));
+        QVERIFY(QTest::qWaitForWindowActive(&host(), WindowWait));
         QCOMPARE(QApplication::focusWidget(), form().nseValue);
         program.reset();
         QCOMPARE(QFile::exists(ini()), true);
@@ -438,10 +459,10 @@ void ConverterFormTest::unitChangeAloneMovesTheMarker()
     // And with the mouse, through the open list.
     form().cbDenomination->showPopup();
     QAbstractItemView *view = form().cbDenomination->view();
-    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    QVERIFY(QTest::qWaitForWindowExposed(view->window(), WindowWait));
     const QModelIndex bit = view->model()->index(0, 0);
     view->scrollTo(bit);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(bit).center());
+    ovel::test::click(view->viewport(), Qt::LeftButton, view->visualRect(bit).center());
     QCOMPARE(form().cbDenomination->currentIndex(), 0);
     lines = listingLines(form());
     QCOMPARE(lines[0], QStringLiteral("2.00  Bit        b < "));
@@ -457,7 +478,7 @@ void ConverterFormTest::fixedFormatLabelAndBoxToggleTheFormat()
     const QStringList fixed = listingLines(form());
     QCOMPARE(fixed[0], QStringLiteral("16,777,216.00  Bit        b   "));
 
-    QTest::mouseClick(form().lbFixDec, Qt::LeftButton);
+    ovel::test::click(form().lbFixDec);
     QVERIFY(!form().cxFixDec->isChecked());
     QStringList general = listingLines(form());
     QCOMPARE(general.size(), 14);
@@ -465,12 +486,12 @@ void ConverterFormTest::fixedFormatLabelAndBoxToggleTheFormat()
     QCOMPARE(general[9], QStringLiteral("2  Megabyte  MB < "));
     QCOMPARE(general[10], QStringLiteral("0.001953125  Gigabyte  GB   "));
 
-    QTest::mouseClick(form().lbFixDec, Qt::LeftButton);
+    ovel::test::click(form().lbFixDec);
     QVERIFY(form().cxFixDec->isChecked());
     QCOMPARE(listingLines(form()), fixed);
 
     // The box itself, cut to its square, does the same.
-    QTest::mouseClick(form().cxFixDec, Qt::LeftButton, {}, QPoint(7, form().cxFixDec->height() / 2));
+    ovel::test::click(form().cxFixDec, Qt::LeftButton, QPoint(7, form().cxFixDec->height() / 2));
     QVERIFY(!form().cxFixDec->isChecked());
     QCOMPARE(listingLines(form()), general);
     QTest::keyClick(form().cxFixDec, Qt::Key_Space);
@@ -499,7 +520,7 @@ void ConverterFormTest::doubleClickOnTheLabelIsOneClick()
     QVERIFY(listingLines(form()) != fixed);
 
     // The next single click counts again.
-    QTest::mouseClick(label, Qt::LeftButton);
+    ovel::test::click(label);
     QVERIFY(form().cxFixDec->isChecked());
     QCOMPARE(listingLines(form()), fixed);
 }
@@ -512,14 +533,14 @@ void ConverterFormTest::clearEmptiesFieldAndListing()
     form().cbDenomination->setFocus();
     QVERIFY(!form().nseValue->hasFocus());
 
-    QTest::mouseClick(form().btClear, Qt::LeftButton);
+    clickAt(form().btClear, form().btClear->rect().center());
     QCOMPARE(form().nseValue->text(), QString());
     QVERIFY(listingLines(form()).isEmpty());
     QVERIFY(form().nseValue->hasFocus());
 
     // Again on the empty field: nothing to empty, the focus still comes back.
     form().cbDenomination->setFocus();
-    QTest::mouseClick(form().btClear, Qt::LeftButton);
+    clickAt(form().btClear, form().btClear->rect().center());
     QCOMPARE(form().nseValue->text(), QString());
     QVERIFY(form().nseValue->hasFocus());
     QVERIFY(boxes.isEmpty());
@@ -642,6 +663,34 @@ void ConverterFormTest::dropSumsFilesWhoseNamesAreNotUtf8()
     QCOMPARE(form().cbDenomination->currentIndex(), int(TfrmOvel::ByteUnit));
 }
 
+void ConverterFormTest::clicksReachTheControlUnderThePointer_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("x"); // in the control, at half its height
+    QTest::newRow("C") << "C" << 10;
+    QTest::newRow("value field, left edge") << "value" << 3;
+    QTest::newRow("value field, left part") << "value" << 60;
+    QTest::newRow("value field, middle") << "value" << 150;
+}
+
+void ConverterFormTest::clicksReachTheControlUnderThePointer()
+{
+    QFETCH(QString, control);
+    QFETCH(int, x);
+    startUp();
+    type(QStringLiteral("42"));
+    form().cbDenomination->setFocus();
+    QTRY_VERIFY(form().cbDenomination->hasFocus());
+
+    QWidget *target = control == QLatin1String("C") ? static_cast<QWidget *>(form().btClear) : form().nseValue;
+    const QPoint at(x, target->height() / 2);
+    QCOMPARE(host().childAt(target->mapTo(&host(), at)), target);
+    clickAt(target, at);
+    QTRY_VERIFY(form().nseValue->hasFocus());
+    // "C" empties the field; a click in the field keeps its text.
+    QCOMPARE(form().nseValue->text(), control == QLatin1String("C") ? QString() : QStringLiteral("42"));
+}
+
 void ConverterFormTest::selectorLeftEdgeFollowsSlimMode_data()
 {
     QTest::addColumn<bool>("startSlim");
@@ -693,7 +742,7 @@ void ConverterFormTest::overflowLeavesAnEmptyListing()
     startUp();
     chooseUnit(form().cbDenomination, unit);
     if (!fixed)
-        QTest::mouseClick(form().lbFixDec, Qt::LeftButton);
+        ovel::test::click(form().lbFixDec);
     type(value.chopped(1));
     QCOMPARE(listingLines(form()).size(), 14);
     QVERIFY(boxes.isEmpty());

@@ -1,5 +1,7 @@
 #include "NumSpinEdit.h"
+#include "../WindowPointer.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -13,6 +15,10 @@
 #include <memory>
 #include <stdexcept>
 
+
+// A window manager on a busy machine may take its time to show and focus a
+// window; the offscreen platform answers at once.
+constexpr int WindowWait = 30000;
 namespace {
 
 // Key tokens of the filter table beside ordinary characters.
@@ -67,6 +73,11 @@ private slots:
     void placeUpDownEndsTheLink();
     void assignedKeyPressReplacesTheFilter();
     void contextMenuOffersNoPaste();
+    void focusBackFromAPopupOrWindowKeepsTheCaret_data();
+    void focusBackFromAPopupOrWindowKeepsTheCaret();
+    void assistiveTextIsTyped_data();
+    void assistiveTextIsTyped();
+    void captionLabelTakesNoClicks();
     void handlerErrorsAreShownNotThrown();
     void destructorFreesCompanions();
 
@@ -98,7 +109,7 @@ void NumSpinEditTest::init()
     field->OnChange = [this](QObject *sender) { changes.append(sender); };
     window->show();
     window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(window.get(), WindowWait));
 }
 
 void NumSpinEditTest::cleanup()
@@ -211,8 +222,8 @@ void NumSpinEditTest::zeroIfEmptyOnExit()
 void NumSpinEditTest::linkedUpDownWritesTheField()
 {
     QCOMPARE(field->UD->geometry(), QRect(field->x() + field->width(), field->y(), 15, field->height()));
-    QTest::mouseClick(field->UD->upButton(), Qt::LeftButton);
-    QTest::mouseClick(field->UD->upButton(), Qt::LeftButton);
+    ovel::test::click(field->UD->upButton());
+    ovel::test::click(field->UD->upButton());
     QCOMPARE(field->text(), QStringLiteral("2"));
     // The field changes, then the click reaches the change handler without sender.
     QCOMPARE(changes, (QList<QObject *>{field, nullptr, field, nullptr}));
@@ -239,8 +250,8 @@ void NumSpinEditTest::placeUpDownEndsTheLink()
 
     field->setText(QStringLiteral("5"));
     changes.clear();
-    QTest::mouseClick(field->UD->upButton(), Qt::LeftButton);
-    QTest::mouseClick(field->UD->downButton(), Qt::LeftButton);
+    ovel::test::click(field->UD->upButton());
+    ovel::test::click(field->UD->downButton());
     QCOMPARE(field->text(), QStringLiteral("5"));
     QCOMPARE(changes, (QList<QObject *>{nullptr, nullptr}));
 
@@ -276,6 +287,129 @@ void NumSpinEditTest::contextMenuOffersNoPaste()
     }
     QVERIFY(sawCopy);
     menu->close();
+}
+
+void NumSpinEditTest::focusBackFromAPopupOrWindowKeepsTheCaret_data()
+{
+    QTest::addColumn<QString>("away");
+    QTest::addColumn<QString>("expected"); // after typing 9 back in the field
+    QTest::newRow("own menu closed with Escape") << "menu" << "15936";
+    QTest::newRow("another window and back") << "window" << "15936";
+    QTest::newRow("another control and back") << "control" << "9";
+}
+
+void NumSpinEditTest::focusBackFromAPopupOrWindowKeepsTheCaret()
+{
+    QFETCH(QString, away);
+    QFETCH(QString, expected);
+    field->setText(QStringLiteral("1536"));
+    focusField();
+    field->setCursorPosition(2);
+    QVERIFY(!field->hasSelectedText());
+
+    QWidget *top = window.get();
+    std::unique_ptr<QWidget> elsewhere;
+    if (away == QLatin1String("menu")) {
+        // A right click where the user makes it, hit-tested by the window.
+        const QPoint at = field->mapTo(top, QPoint(field->width() - 20, field->height() / 2));
+        QTest::mouseClick(top->windowHandle(), Qt::RightButton, {}, at);
+        QMenu *menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+    } else if (away == QLatin1String("window")) {
+        elsewhere = std::make_unique<QLineEdit>();
+        elsewhere->show();
+        elsewhere->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(elsewhere.get(), WindowWait));
+        QTRY_VERIFY(!field->hasFocus());
+        top->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(top, WindowWait));
+    } else {
+        other->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(other->hasFocus());
+        QTest::keyClick(other, Qt::Key_Backtab, Qt::ShiftModifier);
+    }
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClick(field, '9');
+    QCOMPARE(field->text(), expected);
+}
+
+void NumSpinEditTest::assistiveTextIsTyped_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<bool>("allowAll"); // comma, point and minus allowed
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("insert drops letters and signs") << "insert" << true << "" << 0 << 0 << "x-y" << "-";
+    QTest::newRow("insert keeps number characters") << "insert" << false << "12" << 1 << 1 << "a3b" << "132";
+    QTest::newRow("insert minus away from the start") << "insert" << true << "12" << 1 << 1 << "-" << "12";
+    QTest::newRow("insert a second point") << "insert" << true << "1.5" << 3 << 3 << ".2" << "1.52";
+    QTest::newRow("insert refused options") << "insert" << false << "7" << 1 << 1 << ",.-5" << "75";
+    QTest::newRow("insert past the maximum length") << "insert" << false << "" << 0 << 0 << "123456789012"
+                                                    << "1234567890";
+    QTest::newRow("insert beyond the end is clamped") << "insert" << false << "12" << 40 << 40 << "3" << "123";
+    QTest::newRow("replace types over the range") << "replace" << true << "1.5" << 0 << 3 << "2.5" << "2.5";
+    QTest::newRow("replaced text counts for the first key") << "replace" << true << "1.5" << 0 << 3 << ".5"
+                                                            << "5";
+    QTest::newRow("replace part") << "replace" << true << "1e5" << 1 << 2 << "E" << "1E5";
+    QTest::newRow("set value") << "value" << false << "7" << 0 << 0 << "3.14e0" << "314e0";
+    QTest::newRow("set value with a comma") << "value" << true << "7" << 0 << 0 << "-1,5,5" << "-1,55";
+    QTest::newRow("delete is an editing key") << "delete" << true << "-1.5" << 0 << 2 << "" << ".5";
+}
+
+void NumSpinEditTest::assistiveTextIsTyped()
+{
+    QFETCH(QString, route);
+    QFETCH(bool, allowAll);
+    QFETCH(QString, before);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, text);
+    QFETCH(QString, after);
+    field->setAllowDecComma(allowAll);
+    field->setAllowDecPoint(allowAll);
+    field->setAllowNegValue(allowAll);
+    field->setText(before);
+    changes.clear();
+
+    // What a screen reader reaches through the platform's accessibility bridge.
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(field);
+    QVERIFY(face);
+    QCOMPARE(face->text(QAccessible::Value), before);
+    QAccessibleEditableTextInterface *editable = face->editableTextInterface();
+    QVERIFY(editable);
+    QVERIFY(face->textInterface());
+    QVERIFY(face->state().editable);
+    if (route == QLatin1String("insert"))
+        editable->insertText(start, text);
+    else if (route == QLatin1String("replace"))
+        editable->replaceText(start, end, text);
+    else if (route == QLatin1String("delete"))
+        editable->deleteText(start, end);
+    else
+        face->setText(QAccessible::Value, text);
+    QCOMPARE(field->text(), after);
+    QCOMPARE(face->text(QAccessible::Value), after);
+    QCOMPARE(face->textInterface()->characterCount(), int(after.size()));
+    // Each accepted change is heard, as typing is.
+    QCOMPARE(changes.isEmpty(), after == before);
+}
+
+void NumSpinEditTest::captionLabelTakesNoClicks()
+{
+    // The caption keeps its default place, over the field's left part.
+    QVERIFY(field->Title->geometry().intersects(field->geometry()));
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+    const QPoint at = field->mapTo(window.get(), QPoint(5, field->height() / 2));
+    QCOMPARE(window->childAt(at), static_cast<QWidget *>(field));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    QTRY_VERIFY(field->hasFocus());
 }
 
 void NumSpinEditTest::handlerErrorsAreShownNotThrown()

@@ -2,6 +2,7 @@
 #include "AboutForm.h"
 #include "MainForm.h"
 #include "WindowsFonts.h"
+#include "../WindowPointer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QLayout>
 #include <QMimeData>
 #include <QMoveEvent>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -23,6 +25,10 @@
 #include <memory>
 #include <vector>
 
+
+// A window manager on a busy machine may take its time to show and focus a
+// window; the offscreen platform answers at once.
+constexpr int WindowWait = 30000;
 namespace {
 
 // The host with a window frame of a chosen height, since the offscreen
@@ -75,6 +81,70 @@ std::string readBytes(const std::filesystem::path &path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// True on a real desktop whose window manager moves and frames windows
+// (the xcb tier started by scripts/xcb-desktop.sh).
+bool underWindowManager()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb") &&
+           !qEnvironmentVariableIsEmpty("OVEL_TEST_WINDOW_MANAGER");
+}
+
+// Drives the real pointer and keyboard through the X server, as a person
+// would; false when xdotool fails.
+bool xdotool(const QStringList &arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+bool xdotoolMoveTo(const QPoint &global)
+{
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
+                    QString::number(global.y())});
+}
+
+// Where the X server has a window's client area, or (-1,-1).
+QPoint xClientPosition(WId window)
+{
+    QProcess info;
+    info.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+    if (!info.waitForFinished(10000))
+        return QPoint(-1, -1);
+    QPoint at(-1, -1);
+    for (const QByteArray &line : info.readAllStandardOutput().split('\n')) {
+        const QByteArray text = line.trimmed();
+        if (text.startsWith("Absolute upper-left X:"))
+            at.setX(text.mid(22).trimmed().toInt());
+        else if (text.startsWith("Absolute upper-left Y:"))
+            at.setY(text.mid(22).trimmed().toInt());
+    }
+    return at;
+}
+
+// xdotool's number for a mouse button.
+QString xButton(Qt::MouseButton button)
+{
+    return QString::number(button == Qt::LeftButton ? 1 : button == Qt::MiddleButton ? 2 : 3);
+}
+
+// Counts the presses that reach one widget, wherever they are handled.
+class PressSpy : public QObject
+{
+public:
+    explicit PressSpy(QWidget *target) : m_target(target) { qApp->installEventFilter(this); }
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_target && event->type() == QEvent::MouseButtonPress)
+            ++presses;
+        return false;
+    }
+
+private:
+    QWidget *m_target;
+};
+
 QImage shown(const QLabel *label)
 {
     return label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
@@ -108,9 +178,13 @@ private slots:
     void toolPanelOwnedElsewhereMayGoFirst();
     void dragMoves_data();
     void dragMoves();
+    void systemMoveEndsWithItsButton_data();
+    void systemMoveEndsWithItsButton();
     void dropCollectsFullPaths();
     void dropNeedsAllowFileDrop();
     void dropKeepsTheBytesOfNamesNotInUtf8();
+    void restartsKeepHeightsAndPlace_data();
+    void restartsKeepHeightsAndPlace();
     void settingsRoundTrip();
     void settingsAreRead_data();
     void settingsAreRead();
@@ -141,7 +215,7 @@ private:
     void showHost()
     {
         host->show();
-        QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(host.get(), WindowWait));
     }
 };
 
@@ -312,11 +386,11 @@ void MainFormTest::closeButtonFollowsTheMouse()
     QCOMPARE(shown(host->imgClose), expected(CloseButtonState::Normal));
 
     const QPoint start = host->pos();
-    QTest::mousePress(host->imgClose, Qt::LeftButton, {}, QPoint(10, 10));
+    ovel::test::press(host->imgClose, Qt::LeftButton, QPoint(10, 10));
     QCOMPARE(shown(host->imgClose), expected(CloseButtonState::Pressed));
     QCOMPARE(host->pos(), start); // pressing the button does not move the window
     QVERIFY(host->isVisible());
-    QTest::mouseRelease(host->imgClose, Qt::LeftButton, {}, QPoint(10, 10));
+    ovel::test::release(host->imgClose, Qt::LeftButton, QPoint(10, 10));
     QVERIFY(!host->isVisible());
 }
 
@@ -338,6 +412,8 @@ void MainFormTest::menusAndActions()
     QCOMPARE(host->miHelp->title(), QStringLiteral("&Help"));
     QVERIFY(!host->actOptions->isVisible());
     QCOMPARE(host->actExit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    // The right-click menu's Exit is the same command and shows the same shortcut.
+    QCOMPARE(host->pabExit->shortcut(), host->actExit->shortcut());
     QCOMPARE(host->actHelp->shortcut(), QKeySequence(Qt::Key_F1));
     QVERIFY(!host->actHelp->isEnabled());
     QVERIFY(host->actSlim->isCheckable() && host->actStayOnTop->isCheckable());
@@ -375,7 +451,7 @@ void MainFormTest::exitShortcutWorksInSlimMode()
     host->setPrefsSlim(true);
     showHost();
     host->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(host.get()));
+    QVERIFY(QTest::qWaitForWindowActive(host.get(), WindowWait));
     QTest::keyClick(host.get(), Qt::Key_Q, Qt::ControlModifier);
     QVERIFY(!host->isVisible());
 }
@@ -440,6 +516,22 @@ void MainFormTest::toolPanelOwnedElsewhereMayGoFirst()
     QCOMPARE(host->ToolArea()->layout()->count(), 0);
 }
 
+namespace {
+
+// Where a drag starts: the widget and a point in it.
+QPair<QWidget *, QPoint> dragStart(TfrmMain *host, const QString &where)
+{
+    if (where == QLatin1String("menu"))
+        return {host->mbMain, QPoint(300, 10)};
+    if (where == QLatin1String("menutitle"))
+        return {host->mbMain, host->mbMain->actionGeometry(host->miFile->menuAction()).center()};
+    if (where == QLatin1String("surface"))
+        return {host->ToolArea(), QPoint(100, 100)};
+    return {host->cabtTitle, QPoint(60, 10)};
+}
+
+} // namespace
+
 void MainFormTest::dragMoves_data()
 {
     QTest::addColumn<QString>("where");
@@ -448,56 +540,120 @@ void MainFormTest::dragMoves_data()
     QTest::newRow("title band, right") << "title" << Qt::RightButton;
     QTest::newRow("title band, middle") << "title" << Qt::MiddleButton;
     QTest::newRow("bare menu bar") << "menu" << Qt::LeftButton;
+    QTest::newRow("bare menu bar, right") << "menu" << Qt::RightButton;
     QTest::newRow("bare window surface") << "surface" << Qt::LeftButton;
     QTest::newRow("menu title does not move") << "menutitle" << Qt::LeftButton;
 }
 
+// The window following the mouse by itself: every drag where there is no
+// window manager, and drags with another button than the left one.
 void MainFormTest::dragMoves()
 {
     QFETCH(QString, where);
     QFETCH(Qt::MouseButton, button);
+    // Under a window manager the real pointer drives the same drags
+    // (systemMoveEndsWithItsButton); events made up inside the process would
+    // bypass the window manager's own move.
+    if (underWindowManager())
+        QSKIP("the real pointer drives these under a window manager (systemMoveEndsWithItsButton)");
     makeHost();
     attachTool();
     showHost();
     host->move(200, 150);
     QTRY_COMPARE(host->pos(), QPoint(200, 150));
 
-    QWidget *target = host->cabtTitle;
-    QPoint at(60, 10);
-    if (where == QLatin1String("menu")) {
-        target = host->mbMain;
-        at = QPoint(300, 10);
-    } else if (where == QLatin1String("menutitle")) {
-        target = host->mbMain;
-        at = host->mbMain->actionGeometry(host->miFile->menuAction()).center();
-    } else if (where == QLatin1String("surface")) {
-        target = host->ToolArea();
-        at = QPoint(100, 100);
-    }
+    const auto [target, at] = dragStart(host.get(), where);
+    const QPoint clientBefore = host->geometry().topLeft();
+    QWindow *window = host->windowHandle();
     const QPoint startGlobal = target->mapToGlobal(at);
-    QTest::mousePress(target, button, {}, at);
+    // Events go to the window at a point, so whatever lies there takes them.
+    QTest::mousePress(window, button, {}, target->mapTo(host.get(), at));
     if (where == QLatin1String("menutitle"))
         QTRY_VERIFY(host->miFile->isVisible());
-    for (int step = 1; step <= 4; ++step) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(10 * step, 5 * step)),
-                         QPointF(startGlobal + QPoint(10 * step, 5 * step)), Qt::NoButton, button, {});
-        QApplication::sendEvent(target, &move);
-    }
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(startGlobal + QPoint(40, 20)),
-                        button, Qt::NoButton, {});
-    QApplication::sendEvent(target, &release);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(window, host->mapFromGlobal(startGlobal + QPoint(10 * step, 5 * step)));
+    const QPoint released = host->mapFromGlobal(startGlobal + QPoint(40, 20));
+    QTest::mouseRelease(window, button, {}, released);
 
     if (where == QLatin1String("menutitle")) {
-        QCOMPARE(host->pos(), QPoint(200, 150));
+        // (The client area: the offscreen platform forgets its frame once a
+        // menu has been open.)
+        QCOMPARE(host->geometry().topLeft(), clientBefore);
         host->miFile->close();
-    } else {
-        QCOMPARE(host->pos(), QPoint(240, 170));
+        return;
     }
-    // A later move without a button held does not drag the window along.
-    QMouseEvent hover(QEvent::MouseMove, QPointF(at), QPointF(startGlobal + QPoint(90, 90)), Qt::NoButton,
-                      Qt::NoButton, {});
-    QApplication::sendEvent(target, &hover);
-    QVERIFY(host->pos() == QPoint(240, 170) || host->pos() == QPoint(200, 150));
+    QTRY_COMPARE(host->pos(), QPoint(240, 170));
+    // Once the button is up, the mouse goes on alone.
+    QTest::mouseMove(window, released + QPoint(50, 50));
+    QTest::mouseMove(window, released + QPoint(90, 90));
+    QCoreApplication::processEvents();
+    QCOMPARE(host->pos(), QPoint(240, 170));
+}
+
+void MainFormTest::systemMoveEndsWithItsButton_data()
+{
+    dragMoves_data();
+}
+
+// A drag made with the real pointer on a desktop with a window manager: the
+// window follows while the button is held and stops when that button is
+// released, and the keyboard is the window's again at once.
+void MainFormTest::systemMoveEndsWithItsButton()
+{
+    QFETCH(QString, where);
+    QFETCH(Qt::MouseButton, button);
+    if (!underWindowManager())
+        QSKIP("needs a real desktop with a window manager (the xcb tier)");
+    makeHost();
+    attachTool();
+    host->move(200, 150);
+    showHost();
+    host->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(host.get(), WindowWait));
+    QTRY_COMPARE(host->pos(), QPoint(200, 150));
+
+    const auto [target, at] = dragStart(host.get(), where);
+    const QPoint startGlobal = target->mapToGlobal(at);
+    PressSpy spy(target);
+    QVERIFY(xdotoolMoveTo(startGlobal));
+    QVERIFY(xdotool({QStringLiteral("mousedown"), xButton(button)}));
+    // A failed check must not leave the button held for the next test.
+    const auto release = qScopeGuard([&] { xdotool({QStringLiteral("mouseup"), xButton(button)}); });
+    QTRY_COMPARE(spy.presses, 1);
+
+    const QPoint delta(40, 20);
+    const bool moves = where != QLatin1String("menutitle");
+    if (moves) {
+        for (int step = 1; step <= 4; ++step)
+            QVERIFY(xdotoolMoveTo(startGlobal + delta * step / 4));
+        // The window manager may take the pointer only after the first steps,
+        // and tells the window where it is only at the end: nudge the pointer
+        // until the X server has the window where the pointer says.
+        const QPoint clientThere = host->geometry().topLeft() + delta;
+        QVERIFY(QTest::qWaitFor([&] {
+            if (xClientPosition(host->winId()) == clientThere)
+                return true;
+            xdotoolMoveTo(startGlobal + delta + QPoint(1, 0));
+            xdotoolMoveTo(startGlobal + delta);
+            return false;
+        }, 20000));
+    }
+    QVERIFY(xdotool({QStringLiteral("mouseup"), xButton(button)}));
+    if (moves)
+        QTRY_COMPARE(host->pos(), QPoint(200, 150) + delta);
+    if (!moves) {
+        QTRY_VERIFY(host->miFile->isVisible());
+        host->miFile->close();
+        QTRY_VERIFY(!host->miFile->isVisible());
+    }
+    const QPoint released = host->pos();
+    QCOMPARE(released, moves ? QPoint(200, 150) + delta : QPoint(200, 150));
+
+    // After the release the pointer goes on alone, and Ctrl+Q reaches the window.
+    QVERIFY(xdotoolMoveTo(startGlobal + delta + QPoint(60, 45)));
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+q")}));
+    QTRY_VERIFY_WITH_TIMEOUT(!host->isVisible(), 20000);
+    QCOMPARE(host->pos(), released);
 }
 
 void MainFormTest::dropCollectsFullPaths()
@@ -627,6 +783,58 @@ void MainFormTest::dropKeepsTheBytesOfNamesNotInUtf8()
     QVERIFY(std::filesystem::is_regular_file(host->DroppedPaths()[0]));
 }
 
+void MainFormTest::restartsKeepHeightsAndPlace_data()
+{
+    QTest::addColumn<bool>("slimAtStart");
+    QTest::newRow("first start slim") << true;
+    QTest::newRow("first start framed") << false;
+}
+
+// Sessions one after the other, each switching the mode once, as a user
+// does: the window always opens where it was closed, and the two heights are
+// the same in every session, whichever mode it started in.
+void MainFormTest::restartsKeepHeightsAndPlace()
+{
+    QFETCH(bool, slimAtStart);
+    if (!underWindowManager())
+        QSKIP("needs a window manager that frames the window (the xcb tier)");
+    writeAll(dir->filePath(QStringLiteral("PelmarOvel.ini")),
+             QByteArray("[Main]\r\nSlim=") + (slimAtStart ? "1" : "0") + "\r\nLeft=100\r\nTop=50\r\n");
+    QPoint place(100, 50);
+    int frame = -1; // the window manager's, learnt the first time it shows
+    bool slim = slimAtStart;
+    for (int session = 0; session < 4; ++session) {
+        makeHost();
+        attachTool();
+        QCOMPARE(host->PrefsSlim(), slim);
+        showHost();
+        for (int round = 0; round < 2; ++round) {
+            if (!slim) {
+                QTRY_VERIFY(host->frameGeometry().height() > host->height());
+                const int measured = host->frameGeometry().height() - host->height();
+                if (frame < 0)
+                    frame = measured;
+                QCOMPARE(measured, frame);
+            }
+            const int outer = slim ? 390 - frame - 24 - 19 : 390;
+            if (frame >= 0) {
+                QTRY_COMPARE(host->frameGeometry().height(), outer);
+                QCOMPARE(host->height(), slim ? outer : 390 - frame);
+            }
+            if (round == 0) {
+                QTRY_COMPARE(host->frameGeometry().topLeft(), place);
+                slim = !slim;
+                host->setPrefsSlim(slim);
+            }
+        }
+        // Closed here, it must open here next time.
+        QTRY_VERIFY(host->frameGeometry().height() == (slim ? 390 - frame - 43 : 390));
+        place = host->frameGeometry().topLeft();
+        host.reset();
+    }
+    QVERIFY(boxes.isEmpty());
+}
+
 void MainFormTest::settingsRoundTrip()
 {
     const QString ini = dir->filePath(QStringLiteral("PelmarOvel.ini"));
@@ -659,7 +867,7 @@ void MainFormTest::settingsAreRead_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<bool>("slim");
     QTest::addColumn<bool>("onTop");
-    QTest::addColumn<QPoint>("pos"); // (-9999, -9999): where a new window is
+    QTest::addColumn<QPoint>("pos"); // -9999 on an axis: where the system puts a new window
 
     const QPoint unplaced(-9999, -9999);
     QTest::newRow("two is on, yes is off") << QByteArray("[Main]\nSlim=2\nStayOnTop=yes\nLeft=0x10\nTop=$10\n")
@@ -667,7 +875,9 @@ void MainFormTest::settingsAreRead_data()
     QTest::newRow("x prefix, negative left") << QByteArray("[main]\r\nLEFT=-20\r\ntop=x10\r\n") << false << false
                                             << QPoint(-20, 16);
     QTest::newRow("bad left counts as missing") << QByteArray("[Main]\nLeft=12abc\nTop=7\nStayOnTop=1\n")
-                                                << false << true << QPoint(-1, 7);
+                                                << false << true << QPoint(-9999, 7);
+    QTest::newRow("left only") << QByteArray("[Main]\nLeft=300\n") << false << false << QPoint(300, -9999);
+    QTest::newRow("top only, slim") << QByteArray("[Main]\nSlim=1\nTop=40\n") << true << false << QPoint(-9999, 40);
     QTest::newRow("out of range") << QByteArray("[Main]\nSlim=4294967296\nLeft=2147483648\n") << false << false
                                   << unplaced;
     QTest::newRow("other sections only") << QByteArray("[Other]\nSlim=1\nLeft=5\n") << false << false << unplaced;
@@ -688,24 +898,48 @@ void MainFormTest::settingsAreRead()
     QFETCH(bool, onTop);
     QFETCH(QPoint, pos);
 
-    // Where the window system would put a window that has no saved place.
+    // Where the window system puts a window that has no saved place, in the
+    // same mode.
     QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("fresh")));
-    const QPoint fresh = TfrmMain(dir->filePath(QStringLiteral("fresh/PelmarOvel"))).pos();
+    QPoint fresh;
+    {
+        TfrmMain unplaced(dir->filePath(QStringLiteral("fresh/PelmarOvel")));
+        unplaced.setWinMinWidth(355);
+        unplaced.setWinMinHeight(390);
+        unplaced.setPrefsSlim(slim);
+        unplaced.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&unplaced, WindowWait));
+        fresh = unplaced.pos();
+    }
+    const QPoint expected(pos.x() == -9999 ? fresh.x() : pos.x(), pos.y() == -9999 ? fresh.y() : pos.y());
     const QString ini = dir->filePath(QStringLiteral("PelmarOvel.ini"));
     const QByteArray foreign = "\n[Foreign]\nkeep=this line\n";
     writeAll(ini, file + foreign);
     makeHost();
     QCOMPARE(host->PrefsSlim(), slim);
     QCOMPARE(host->PrefsStayOnTop(), onTop);
-    QCOMPARE(host->pos().x(), pos.x() == -9999 || pos.x() == -1 ? fresh.x() : pos.x());
-    QCOMPARE(host->pos().y(), pos.y() == -9999 ? fresh.y() : pos.y());
+    // A whole saved place is taken before the window shows.
+    if (pos.x() != -9999 && pos.y() != -9999)
+        QCOMPARE(host->pos(), pos);
+    attachTool();
+    showHost();
+    // (The offscreen platform pushes a window that would start off the
+    // screen back onto it.)
+    const bool offscreenNudges =
+        QGuiApplication::platformName() == QLatin1String("offscreen") && (expected.x() < 0 || expected.y() < 0);
+    if (!offscreenNudges)
+        QTRY_COMPARE(host->pos(), expected);
     host.reset();
 
-    // Saving keeps the foreign section and reads back as written.
+    // Saving keeps the foreign section, and the window opens again where it was.
     QVERIFY(readAll(ini).contains(foreign));
     makeHost();
     QCOMPARE(host->PrefsSlim(), slim);
     QCOMPARE(host->PrefsStayOnTop(), onTop);
+    attachTool();
+    showHost();
+    if (!offscreenNudges)
+        QTRY_COMPARE(host->pos(), expected);
     QVERIFY(boxes.isEmpty());
 }
 
