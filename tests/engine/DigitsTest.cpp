@@ -1,12 +1,18 @@
 #include "Digits.h"
+#include "DigitsDetail.h"
+#include "ReferenceDigits.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -90,6 +96,200 @@ TEST(SignificantDigits, ExactTiesRoundToEven)
         const Digits d = significantDigits(c.x);
         EXPECT_EQ(text(d), c.digits);
         EXPECT_EQ(d.exponent, c.exponent);
+    }
+}
+
+// The value in a form that names it exactly, for failure messages.
+std::string exactly(long double x)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%La (%.20Le)", x, x);
+    return text;
+}
+
+// The fast digits of x equal the reference's; false (with a failure) if not.
+bool sameAsReference(long double x, const Digits &d)
+{
+    const Digits expected = ovel::engine::reference::significantDigits(x);
+    if (text(d) == text(expected) && d.exponent == expected.exponent && d.negative == expected.negative)
+        return true;
+    ADD_FAILURE() << exactly(x) << ": " << text(d) << " e" << d.exponent << ", reference " << text(expected)
+                  << " e" << expected.exponent;
+    return false;
+}
+
+// A normal value with a random exponent anywhere in the range, of one of three
+// kinds: a full 64-bit mantissa; a mantissa with a random number of trailing
+// zero bits (integers, halves and other short binary values); or the nearest
+// value to a short decimal text, which lies close to a decimal number.
+long double randomValue(std::mt19937_64 &random, int kind)
+{
+    std::uniform_int_distribution<int> binaryExponent(LDBL_MIN_EXP - 1, LDBL_MAX_EXP - 1);
+    long double x;
+    if (kind == 2) {
+        std::uniform_int_distribution<int> decimalExponent(-4931, 4931);
+        std::uniform_int_distribution<int> length(1, 21);
+        std::string digits = std::to_string(1 + random() % 9);
+        for (int n = length(random); n > 1; --n)
+            digits += char('0' + random() % 10);
+        x = std::strtold((digits + "e" + std::to_string(decimalExponent(random))).c_str(), nullptr);
+        if (!std::isfinite(x) || std::fabs(x) < LDBL_MIN)
+            x = 1.0L;
+    } else {
+        std::uint64_t mantissa = random() | (std::uint64_t(1) << 63);
+        if (kind == 1)
+            mantissa &= ~std::uint64_t(0) << (random() % 64);
+        x = std::ldexp(static_cast<long double>(mantissa), binaryExponent(random) - 63);
+    }
+    return random() % 2 == 0 ? x : -x;
+}
+
+// Release builds check a large sample; the slow sanitizer build a tenth of it.
+#ifdef NDEBUG
+constexpr int RandomSamples = 200000;
+#else
+constexpr int RandomSamples = 20000;
+#endif
+
+TEST(SignificantDigits, MatchesTheReferenceOnRandomValuesAcrossTheRange)
+{
+    std::mt19937_64 random(11);
+    int failures = 0;
+    for (int i = 0; i < RandomSamples && failures < 10; ++i) {
+        const long double x = randomValue(random, i % 3);
+        failures += !sameAsReference(x, significantDigits(x));
+    }
+}
+
+// The comparison on big integers, which settles what the 192-bit bounds
+// cannot, checked on every kind of value by always taking that path.
+TEST(SignificantDigits, ExactSettlingMatchesTheReference)
+{
+    std::mt19937_64 random(12);
+    int failures = 0;
+    for (int i = 0; i < RandomSamples / 100 && failures < 10; ++i) {
+        const long double x = randomValue(random, i % 3);
+        failures += !sameAsReference(x, ovel::engine::detail::significantDigitsSettledExactly(x));
+    }
+}
+
+TEST(SignificantDigits, EveryPowerOfTwoMatchesTheReference)
+{
+    int failures = 0;
+    for (int k = LDBL_MIN_EXP - 1; k < LDBL_MAX_EXP && failures < 10; ++k) {
+        const long double x = std::ldexp(1.0L, k);
+        failures += !sameAsReference(x, significantDigits(x));
+    }
+}
+
+// Each power of ten as the nearest value to "1Ek", and its two neighbours,
+// the one below carrying into a new digit when it rounds up.
+TEST(SignificantDigits, EveryPowerOfTenAndItsNeighboursMatchTheReference)
+{
+    int failures = 0;
+    for (int k = -4931; k <= 4932 && failures < 10; ++k) {
+        const long double x = std::strtold(("1e" + std::to_string(k)).c_str(), nullptr);
+        for (const long double y : {x, std::nextafter(x, 0.0L), std::nextafter(x, LDBL_MAX)})
+            failures += !sameAsReference(y, significantDigits(y));
+    }
+}
+
+TEST(SignificantDigits, MatchesTheReferenceAtTheEndsOfTheRange)
+{
+    const std::pair<const char *, long double> rows[] = {
+        {"largest", LDBL_MAX},
+        {"below largest", std::nextafter(LDBL_MAX, 0.0L)},
+        {"negative largest", -LDBL_MAX},
+        {"smallest normal", LDBL_MIN},
+        {"above smallest normal", std::nextafter(LDBL_MIN, 1.0L)},
+        {"negative smallest normal", -LDBL_MIN},
+        {"2^63", 0x1p63L},
+        {"2^64 - 1", 0x1p64L - 1},
+        {"10^19 + 1", 10000000000000000001.0L},
+        {"one third", 1.0L / 3},
+    };
+    for (const auto &[name, x] : rows) {
+        SCOPED_TRACE(name);
+        sameAsReference(x, significantDigits(x));
+        sameAsReference(x, ovel::engine::detail::significantDigitsSettledExactly(x));
+    }
+}
+
+// Values exactly halfway between two 18-digit strings: (D + 1/2) x 10^p for an
+// 18-digit D. For p <= 0 that is m x 2^(p-1) with m odd and 2D + 1 = m x 5^-p;
+// for p > 0 it is (2D + 1) x 5^p x 2^(p-1). Ties go to the even neighbour, and
+// D = 10^18 - 1 carries into a new digit.
+TEST(SignificantDigits, HalfwayValuesRoundToEven)
+{
+    using u128 = unsigned __int128;
+    constexpr u128 Lowest = u128(200'000'000'000'000'001); // 2D + 1 for D = 10^17
+    constexpr u128 Highest = u128(1'999'999'999'999'999'999);
+    std::mt19937_64 random(13);
+    int rows = 0;
+    for (int p = -26; p <= 2; ++p) {
+        u128 fives = 1;
+        for (int i = 0; i < (p < 0 ? -p : p); ++i)
+            fives *= 5;
+        for (int n = 0; n < 40; ++n) {
+            // 2D + 1, odd, a multiple of 5^-p when p < 0, the top one first.
+            u128 odd;
+            if (p <= 0) {
+                const u128 lowM = (Lowest + fives - 1) / fives, highM = Highest / fives;
+                if (lowM > highM)
+                    break;
+                u128 m = n == 0 ? highM : lowM + u128(random()) % (highM - lowM + 1);
+                if (m % 2 == 0)
+                    m = m > lowM ? m - 1 : m + 1;
+                if (m > highM)
+                    break;
+                odd = m * fives;
+            } else {
+                odd = (Lowest + 2 * (u128(random()) % ((Highest - Lowest) / 2 + 1)));
+                if (odd * fives >= (u128(1) << 64))
+                    continue;
+            }
+            const long double x = p <= 0 ? std::ldexp(static_cast<long double>(std::uint64_t(odd / fives)), p - 1)
+                                         : std::ldexp(static_cast<long double>(std::uint64_t(odd * fives)), p - 1);
+            u128 d = odd / 2;
+            int exponent = 18 + p;
+            d += d % 2; // to even
+            if (d == u128(1'000'000'000'000'000'000)) {
+                d /= 10;
+                ++exponent;
+            }
+            std::string digits;
+            for (u128 v = d; v != 0; v /= 10)
+                digits.insert(digits.begin(), char('0' + int(v % 10)));
+
+            for (const Digits &got : {significantDigits(x), ovel::engine::detail::significantDigitsSettledExactly(x)}) {
+                EXPECT_EQ(text(got), digits) << exactly(x);
+                EXPECT_EQ(got.exponent, exponent) << exactly(x);
+            }
+            ++rows;
+        }
+    }
+    EXPECT_GT(rows, 500); // the generator above really made ties
+}
+
+// The exact comparison on its own, at the two integers around a known value.
+TEST(ScaledAtLeast, ComparesExactlyAroundKnownValues)
+{
+    using u128 = unsigned __int128;
+    struct Case { const char *name; long double x; int scale; u128 floor; };
+    const Case cases[] = {
+        {"1536", 1536.0L, 0, 1536},
+        {"one half times ten", 0.5L, 1, 5},
+        {"one third times 10^19", 1.0L / 3, 19, u128(3'333'333'333'333'333'333)},
+        // From the exact expansions 1.18973149535723176502...E4932 and
+        // 3.36210314311209350626...E-4932.
+        {"largest", LDBL_MAX, -4913, u128(11'897'314'953'572'317'650u)},
+        {"smallest normal", LDBL_MIN, 4950, u128(3'362'103'143'112'093'506u)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(ovel::engine::detail::scaledAtLeast(c.x, c.scale, c.floor));
+        EXPECT_FALSE(ovel::engine::detail::scaledAtLeast(c.x, c.scale, c.floor + 1));
+        EXPECT_TRUE(ovel::engine::detail::scaledAtLeast(-c.x, c.scale, c.floor)); // the magnitude counts
     }
 }
 
