@@ -4,8 +4,6 @@
 #include "PowersOfTen.h"
 
 #include <array>
-#include <cfloat>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -40,21 +38,27 @@ constexpr std::array<u64, 28> PowerOf5 = [] {
     return powers;
 }();
 
-// A normal extended value's magnitude, exactly mantissa x 2^exponent, with the
-// mantissa's top bit set.
+// An extended value's fields, read from its bits: the magnitude is
+// mantissa x 2^exponent, and field is the biased exponent (0 for zero and
+// denormals, 0x7FFF for infinities and NaN). Reading bits instead of
+// comparing spares a denormal the processor's slow path for it.
 struct Binary
 {
     u64 mantissa;
     int exponent;
+    int field;
+    bool negative;
 };
 
-Binary binaryOf(long double magnitude)
+Binary binaryOf(long double x)
 {
     Binary b;
     std::uint16_t signAndExponent;
-    std::memcpy(&b.mantissa, &magnitude, sizeof b.mantissa);
-    std::memcpy(&signAndExponent, reinterpret_cast<const char *>(&magnitude) + 8, sizeof signAndExponent);
-    b.exponent = (signAndExponent & 0x7FFF) - 16383 - 63;
+    std::memcpy(&b.mantissa, &x, sizeof b.mantissa);
+    std::memcpy(&signAndExponent, reinterpret_cast<const char *>(&x) + 8, sizeof signAndExponent);
+    b.field = signAndExponent & 0x7FFF;
+    b.exponent = b.field - 16383 - 63;
+    b.negative = (signAndExponent & 0x8000) != 0;
     return b;
 }
 
@@ -218,9 +222,8 @@ struct Scaled
     int scale;
 };
 
-Scaled scaled(long double magnitude, bool settleExactly)
+Scaled scaled(long double x, const Binary &b, bool settleExactly)
 {
-    const Binary b = binaryOf(magnitude);
     Scaled result;
     result.scale = scaleFor(b);
     const powers::Power power = powerOfTen(result.scale);
@@ -241,7 +244,7 @@ Scaled scaled(long double magnitude, bool settleExactly)
             // Start one below the bound and step up while y reaches the next
             // integer, so that both answers of the comparison are used.
             result.integer = lower - 1;
-            while (detail::scaledAtLeast(magnitude, result.scale, result.integer + 1))
+            while (detail::scaledAtLeast(x, result.scale, result.integer + 1))
                 ++result.integer;
         }
     }
@@ -250,15 +253,15 @@ Scaled scaled(long double magnitude, bool settleExactly)
 
 Digits digitsOf(long double x, bool settleExactly)
 {
-    if (!std::isfinite(x))
+    const Binary b = binaryOf(x);
+    if (b.field == 0x7FFF)
         throw std::overflow_error("Floating point overflow");
     Digits result;
-    const long double magnitude = std::fabs(x);
-    if (magnitude < LDBL_MIN) // zero and denormals print as zero
+    if (b.field == 0) // zero and denormals print as zero
         return result;
-    result.negative = std::signbit(x);
+    result.negative = b.negative;
 
-    const Scaled y = scaled(magnitude, settleExactly);
+    const Scaled y = scaled(x, b, settleExactly);
     // Round the 19 or 20 digits to 18, to nearest with ties to even.
     const bool twenty = y.integer >= TenTo19;
     const u64 divisor = twenty ? 100 : 10;
@@ -318,7 +321,7 @@ namespace detail {
 
 bool scaledAtLeast(long double x, int scale, unsigned __int128 n)
 {
-    const Binary b = binaryOf(std::fabs(x));
+    const Binary b = binaryOf(x);
     // Compare mantissa x 5^s x 2^(e+s) with n for s >= 0, and
     // mantissa x 2^(e+s) with n x 5^-s for s < 0.
     Big left = bigOf(b.mantissa);

@@ -1,6 +1,7 @@
 #include "Engine.h"
 
 #include "Digits.h"
+#include "PowerOfTwo.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,11 +13,6 @@
 namespace ovel::engine {
 
 namespace {
-
-// 1024^n, exact in the extended format.
-constexpr std::array<long double, 7> PowerOf1024{
-    1.0L, 0x1p10L, 0x1p20L, 0x1p30L, 0x1p40L, 0x1p50L, 0x1p60L,
-};
 
 // Length of the well-formed UTF-8 sequence at the start of text, 0 if the
 // text does not start with one.
@@ -201,21 +197,18 @@ std::array<long double, UnitCount> results(long double v, int unit)
         const Unit &to = Units[std::size_t(r)];
         long double value = v;
         if (r != unit) {
-            // The power of 1024 first, the factor 8 second.
-            const int d = from.step - to.step;
-            if (d > 0)
-                value = v * PowerOf1024[std::size_t(d)];
-            else if (d < 0)
-                value = v / PowerOf1024[std::size_t(-d)];
+            // The power of 1024 first, the factor 8 second, each rounded on
+            // its own as a multiplication or division would be.
+            value = timesPowerOfTwo(v, 10 * (from.step - to.step));
             if (from.kind == UnitKind::Bit && to.kind == UnitKind::Byte)
-                value /= 8;
+                value = timesPowerOfTwo(value, -3);
             else if (from.kind == UnitKind::Byte && to.kind == UnitKind::Bit)
-                value *= 8;
+                value = timesPowerOfTwo(value, 3);
         }
         x[std::size_t(r)] = value;
     }
     for (const long double value : x)
-        if (std::isinf(value))
+        if (isInfinite(value))
             throw std::overflow_error("Floating point overflow");
     return x;
 }

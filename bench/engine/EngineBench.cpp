@@ -35,6 +35,12 @@ BENCHMARK_CAPTURE(engineRun, largest_bit_general, "1.18973149535723176E4932", 0,
 // a full 64-bit mantissa.
 BENCHMARK_CAPTURE(engineRun, smallest_exabyte_general, "3.36210314311209351E-4932", 13, false);
 BENCHMARK_CAPTURE(engineRun, smallest_exabyte_fixed, "3.36210314311209351E-4932", 13, true);
+// The bottom of the range, where results and entered values are denormal:
+// a denormal value entered in exabits, and a normal one whose other rows
+// fall below the normal range.
+BENCHMARK_CAPTURE(engineRun, denormal_exabit_general, "3.3E-4945", 6, false);
+BENCHMARK_CAPTURE(engineRun, denormal_rows_bit_general, "3.3E-4932", 0, false);
+BENCHMARK_CAPTURE(engineRun, denormal_rows_byte_fixed, "3.3E-4935", 7, true);
 
 // The digits alone, one value per call, across the exponent range: the
 // largest time of these is the slowest digit generation there is.
