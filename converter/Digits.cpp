@@ -15,8 +15,8 @@
 // comes from tables cut to 192 bits, so y is known to within a few parts in
 // 2^190; that is enough for every value unless y lies almost exactly on an
 // integer. Exact integers are recognised by divisibility, and anything else
-// that close is settled exactly on big integers, which no value met so far
-// has needed.
+// that close is settled exactly on big integers; none of millions of random
+// values across the range has come that close.
 namespace ovel::engine {
 
 namespace {

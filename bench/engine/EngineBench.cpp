@@ -32,7 +32,7 @@ BENCHMARK_CAPTURE(engineRun, 1E-4900_bit_fixed, "1E-4900", 0, true);
 // The largest value the bit unit lists: every row is above 2^16300.
 BENCHMARK_CAPTURE(engineRun, largest_bit_general, "1.18973149535723176E4932", 0, false);
 // Just above the normal range in exabytes: every row is below 2^-16300, with
-// a full 64-bit mantissa.
+// a full 64-bit mantissa. The slowest listing found by a scan of the range.
 BENCHMARK_CAPTURE(engineRun, smallest_exabyte_general, "3.36210314311209351E-4932", 13, false);
 BENCHMARK_CAPTURE(engineRun, smallest_exabyte_fixed, "3.36210314311209351E-4932", 13, true);
 // The bottom of the range, where results and entered values are denormal:
