@@ -317,6 +317,47 @@ Digits cutDigits(Digits digits, int w)
     return digits;
 }
 
+std::optional<long double> nearestValue(std::uint64_t digits, int exponent)
+{
+    if (digits == 0 || exponent < powers::MinScale || exponent > powers::MaxScale)
+        return std::nullopt;
+    // The true product lies in [low, low + 3 x digits) x 2^power.exponent.
+    const powers::Power power = powerOfTen(exponent);
+    const Wide low = multiplyAdd(digits, power, 0);
+    const int topWord = low.word[3] != 0 ? 3 : 2; // the power alone is above 2^191
+    const int length = 64 * topWord + 64 - __builtin_clzll(low.word[topWord]);
+    const int dropped = length - 64; // at least 128
+
+    u64 mantissa = u64(bitsFrom(low, dropped));
+    // The 64 bits below the mantissa decide the rounding; what the error
+    // (below 2^66, added at least 64 bits further down) can carry into them
+    // is at most 8, so a margin of 16 around the half and the top is safe.
+    const u64 below = u64(bitsFrom(low, dropped - 64));
+    constexpr u64 Half = u64(1) << 63;
+    constexpr u64 Margin = 16;
+    bool up;
+    if (below < Half - Margin)
+        up = false;
+    else if (below >= Half + Margin && below < ~u64(0) - Margin)
+        up = true;
+    else
+        return std::nullopt;
+
+    int binaryExponent = dropped + power.exponent;
+    if (up && ++mantissa == 0) {
+        mantissa = Half;
+        ++binaryExponent;
+    }
+    const int field = binaryExponent + 63 + 16383;
+    if (field < 1 || field >= 0x7FFF)
+        return std::nullopt;
+    long double x = 0.0L; // the six padding bytes stay zero
+    const std::uint16_t signAndExponent = std::uint16_t(field);
+    std::memcpy(&x, &mantissa, sizeof mantissa);
+    std::memcpy(reinterpret_cast<char *>(&x) + 8, &signAndExponent, sizeof signAndExponent);
+    return x;
+}
+
 namespace detail {
 
 bool scaledAtLeast(long double x, int scale, unsigned __int128 n)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
 // The decimal digits that both number texts start from.
 namespace ovel::engine {
@@ -25,5 +27,13 @@ Digits significantDigits(long double x);
 // The digits cut to the first w (w <= 18), rounding half away from zero on the
 // digit string, with trailing zeros dropped.
 Digits cutDigits(Digits digits, int w);
+
+// digits x 10^exponent rounded to the nearest extended value, ties to even,
+// from the same 192-bit tables. nullopt when the result would not be a
+// normal value (zero digits, denormal, overflow), when the exponent is beyond
+// the tables (about -4900 .. 4950), or in the rare case that the value lies
+// too near a rounding boundary for the tables to tell: the caller then needs
+// an exact conversion such as strtold.
+std::optional<long double> nearestValue(std::uint64_t digits, int exponent);
 
 } // namespace ovel::engine

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -176,15 +177,28 @@ std::optional<long double> parseValue(std::string_view text, std::string_view de
     if (firstSignificant == std::string::npos)
         return negative ? -0.0L : 0.0L;
     number.erase(0, firstSignificant);
-    number += 'e';
-    char power[24];
     const long long scale = exponent - static_cast<long long>(fractionDigits.size());
-    number.append(power, std::to_chars(power, power + sizeof power, scale).ptr);
 
-    const long double magnitude = std::strtold(number.c_str(), nullptr);
-    if (std::isinf(magnitude))
-        return std::nullopt;
-    return negative ? -magnitude : magnitude;
+    // Up to 19 digits make one 64-bit integer, which the digit tables scale
+    // with correct rounding in nanoseconds where the C library takes
+    // microseconds at the ends of the range; the C library still converts
+    // longer texts and whatever the tables leave open.
+    std::optional<long double> nearest;
+    if (number.size() <= 19 && scale >= std::numeric_limits<int>::min()
+        && scale <= std::numeric_limits<int>::max()) {
+        std::uint64_t digits = 0;
+        std::from_chars(number.data(), number.data() + number.size(), digits);
+        nearest = nearestValue(digits, static_cast<int>(scale));
+    }
+    if (!nearest) {
+        number += 'e';
+        char power[24];
+        number.append(power, std::to_chars(power, power + sizeof power, scale).ptr);
+        nearest = std::strtold(number.c_str(), nullptr);
+        if (std::isinf(*nearest))
+            return std::nullopt;
+    }
+    return negative ? -*nearest : *nearest;
 }
 
 std::array<long double, UnitCount> results(long double v, int unit)

@@ -1,5 +1,6 @@
 #include "Digits.h"
 #include "DigitsDetail.h"
+#include "Engine.h"
 #include "ReferenceDigits.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -290,6 +293,111 @@ TEST(ScaledAtLeast, ComparesExactlyAroundKnownValues)
         EXPECT_TRUE(ovel::engine::detail::scaledAtLeast(c.x, c.scale, c.floor));
         EXPECT_FALSE(ovel::engine::detail::scaledAtLeast(c.x, c.scale, c.floor + 1));
         EXPECT_TRUE(ovel::engine::detail::scaledAtLeast(-c.x, c.scale, c.floor)); // the magnitude counts
+    }
+}
+
+// The C library converts decimal texts exactly, rounding ties to even.
+long double libraryValue(std::uint64_t digits, int exponent)
+{
+    return std::strtold((std::to_string(digits) + "e" + std::to_string(exponent)).c_str(), nullptr);
+}
+
+bool isNormal(long double x)
+{
+    return std::isfinite(x) && x >= LDBL_MIN;
+}
+
+// Where the tables give a value it is the C library's, bit for bit; where
+// they give none, the value is not normal or lies on a rounding boundary.
+void expectNearestAsLibrary(std::uint64_t digits, int exponent)
+{
+    const long double expected = libraryValue(digits, exponent);
+    const std::optional<long double> got = ovel::engine::nearestValue(digits, exponent);
+    if (got) {
+        EXPECT_EQ(std::memcmp(&*got, &expected, 10), 0)
+            << digits << "e" << exponent << ": " << exactly(*got) << ", library " << exactly(expected);
+    }
+}
+
+TEST(NearestValue, EqualsTheLibrarysConversionAcrossTheRange)
+{
+    std::mt19937_64 random(31);
+    std::uniform_int_distribution<int> exponent(-4960, 4960);
+    int converted = 0;
+    for (int i = 0; i < RandomSamples && !HasFailure(); ++i) {
+        // Any 64-bit integer below 10^19, a short one, or one with trailing zeros.
+        std::uint64_t digits = random() % 10'000'000'000'000'000'000u;
+        if (i % 3 == 1)
+            digits %= 1'000'000;
+        else if (i % 3 == 2)
+            digits -= digits % 1'000'000'000;
+        if (digits == 0)
+            digits = 1;
+        const int e = exponent(random);
+        expectNearestAsLibrary(digits, e);
+        converted += ovel::engine::nearestValue(digits, e).has_value();
+    }
+    // Only values outside the normal range or on a boundary are left over.
+    EXPECT_GT(converted, RandomSamples * 9 / 10);
+}
+
+TEST(NearestValue, EdgeCases)
+{
+    struct Case { const char *name; std::uint64_t digits; int exponent; };
+    const Case cases[] = {
+        {"one", 1, 0},
+        {"largest 19-digit integer", 9'999'999'999'999'999'999u, 0},
+        {"2^64 - 1 is exact", 18'446'744'073'709'551'615u, 0},
+        {"a 65-bit odd product is an exact tie", 3, 27},
+        {"a 65-bit odd product times a power of two", 7, 27},
+        {"0.1", 1, -1},
+        {"rounds up to 2^-276, a new binary digit", 8236092143148846269u, -102},
+        {"rounds up to 2^-234, a new binary digit", 3622271631530684947u, -89},
+        {"just below the largest value", 118'973'149'535'723'176u, 4915},
+        {"beyond the largest value", 118'973'149'535'723'177u, 4915},
+        {"just above the smallest normal", 336'210'314'311'209'351u, -4949},
+        {"below the smallest normal", 336'210'314'311'209'350u, -4949},
+        {"1E4932", 1, 4932},
+        {"1E-4900", 1, -4900},
+        {"beyond the tables above", 1, 4999},
+        {"beyond the tables below", 1, -4999},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        expectNearestAsLibrary(c.digits, c.exponent);
+        const long double library = libraryValue(c.digits, c.exponent);
+        if (!isNormal(library)) {
+            EXPECT_FALSE(ovel::engine::nearestValue(c.digits, c.exponent).has_value());
+        }
+    }
+    EXPECT_TRUE(ovel::engine::nearestValue(1, 4932).has_value());
+    EXPECT_FALSE(ovel::engine::nearestValue(0, 5).has_value());
+}
+
+// The whole parse, texts with a decimal point and an exponent, against the
+// C library reading the same text.
+TEST(ParseValue, ShortTextsEqualTheLibrarysConversion)
+{
+    std::mt19937_64 random(32);
+    std::uniform_int_distribution<int> exponent(-4999, 4999);
+    for (int i = 0; i < RandomSamples / 10 && !HasFailure(); ++i) {
+        std::string text;
+        for (int n = int(random() % 12); n > 0; --n)
+            text += char('0' + random() % 10);
+        text += '.';
+        for (int n = int(random() % 12); n > 0; --n)
+            text += char('0' + random() % 10);
+        text += 'E';
+        text += std::to_string(exponent(random));
+        const long double expected = std::strtold(text.c_str(), nullptr);
+        const std::optional<long double> got = ovel::engine::parseValue(text, ".");
+        if (std::isinf(expected)) {
+            EXPECT_FALSE(got.has_value()) << text;
+        } else {
+            ASSERT_TRUE(got.has_value()) << text;
+            EXPECT_EQ(std::memcmp(&*got, &expected, 10), 0) << text << ": " << exactly(*got) << ", library "
+                                                            << exactly(expected);
+        }
     }
 }
 
