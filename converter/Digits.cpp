@@ -326,13 +326,20 @@ std::optional<long double> nearestValue(std::uint64_t digits, int exponent)
     const Wide low = multiplyAdd(digits, power, 0);
     const int topWord = low.word[3] != 0 ? 3 : 2; // the power alone is above 2^191
     const int length = 64 * topWord + 64 - __builtin_clzll(low.word[topWord]);
-    const int dropped = length - 64; // at least 128
+    // Cut after 64 significant bits, or fewer where the result is denormal
+    // (its last bit stays at 2^-16445); far below that the C library decides.
+    const int binaryExponent = length - 64 + power.exponent;
+    const int field = binaryExponent + 63 + 16383;
+    const int denormalBits = field < 1 ? 1 - field : 0;
+    if (field >= 0x7FFF || denormalBits > 63)
+        return std::nullopt;
+    const int cut = length - 64 + denormalBits; // at least 128
 
-    u64 mantissa = u64(bitsFrom(low, dropped));
-    // The 64 bits below the mantissa decide the rounding; what the error
-    // (below 2^66, added at least 64 bits further down) can carry into them
-    // is at most 8, so a margin of 16 around the half and the top is safe.
-    const u64 below = u64(bitsFrom(low, dropped - 64));
+    u64 mantissa = u64(bitsFrom(low, cut));
+    // The 64 bits below the cut decide the rounding; what the error (below
+    // 2^66, added at least 64 bits further down) can carry into them is at
+    // most 5, so a margin of 16 around the half and the top is safe.
+    const u64 below = u64(bitsFrom(low, cut - 64));
     constexpr u64 Half = u64(1) << 63;
     constexpr u64 Margin = 16;
     bool up;
@@ -343,16 +350,17 @@ std::optional<long double> nearestValue(std::uint64_t digits, int exponent)
     else
         return std::nullopt;
 
-    int binaryExponent = dropped + power.exponent;
-    if (up && ++mantissa == 0) {
+    int newField = denormalBits > 0 ? 0 : field;
+    if (up && ++mantissa == 0) { // all ones carried into a new binary digit
         mantissa = Half;
-        ++binaryExponent;
+        ++newField;
+    } else if (denormalBits > 0 && mantissa >> 63 != 0) {
+        newField = 1; // a denormal rounded up to the smallest normal value
     }
-    const int field = binaryExponent + 63 + 16383;
-    if (field < 1 || field >= 0x7FFF)
+    if (newField >= 0x7FFF)
         return std::nullopt;
     long double x = 0.0L; // the six padding bytes stay zero
-    const std::uint16_t signAndExponent = std::uint16_t(field);
+    const std::uint16_t signAndExponent = std::uint16_t(newField);
     std::memcpy(&x, &mantissa, sizeof mantissa);
     std::memcpy(reinterpret_cast<char *>(&x) + 8, &signAndExponent, sizeof signAndExponent);
     return x;

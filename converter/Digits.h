@@ -29,11 +29,11 @@ Digits significantDigits(long double x);
 Digits cutDigits(Digits digits, int w);
 
 // digits x 10^exponent rounded to the nearest extended value, ties to even,
-// from the same 192-bit tables. nullopt when the result would not be a
-// normal value (zero digits, denormal, overflow), when the exponent is beyond
-// the tables (about -4900 .. 4950), or in the rare case that the value lies
-// too near a rounding boundary for the tables to tell: the caller then needs
-// an exact conversion such as strtold.
+// denormals included, from the same 192-bit tables. nullopt for zero digits,
+// an overflow, an exponent beyond the tables (-4970 .. 4951), a result below
+// 2^-16382 by more than 63 binary places, or in the rare case that the value
+// lies too near a rounding boundary for the tables to tell: the caller then
+// needs an exact conversion such as strtold.
 std::optional<long double> nearestValue(std::uint64_t digits, int exponent);
 
 } // namespace ovel::engine

@@ -14,9 +14,9 @@ struct Power
 };
 
 constexpr int Step = 64;
-constexpr int MinScale = -4914;
+constexpr int MinScale = -4970;
 constexpr int MaxScale = 4951;
-constexpr int MinBlock = -77;
+constexpr int MinBlock = -78;
 // floor(t log10 2) = (t x Log10Of2) >> 52 for every t in [-16382, 16383].
 constexpr std::int64_t Log10Of2 = 1355718576299647;
 
@@ -89,7 +89,8 @@ constexpr Power Small[Step] = {
 };
 
 // 10^(Step x a) for a = MinBlock .. 77, rounded down.
-constexpr Power Block[155] = {
+constexpr Power Block[156] = {
+    {{0x13CFC7011B53A254, 0xF27331DA557787EC, 0xF4B6ACD4DF2955B1}, -16775}, // 10^-4992
     {{0x73A7380ABA84A6B1, 0xBDDB2DFDE3F8A6E3, 0xB9E5428330737362}, -16562}, // 10^-4928
     {{0x2BFB20990DEDB270, 0xAC63454249B771C8, 0x8D36F6971766349C}, -16349}, // 10^-4864
     {{0x6B6FF5A002416E72, 0x326CB526B3747638, 0xD68BD3C92066A797}, -16137}, // 10^-4800

@@ -302,13 +302,8 @@ long double libraryValue(std::uint64_t digits, int exponent)
     return std::strtold((std::to_string(digits) + "e" + std::to_string(exponent)).c_str(), nullptr);
 }
 
-bool isNormal(long double x)
-{
-    return std::isfinite(x) && x >= LDBL_MIN;
-}
-
 // Where the tables give a value it is the C library's, bit for bit; where
-// they give none, the value is not normal or lies on a rounding boundary.
+// they give none, the value is beyond their reach or on a rounding boundary.
 void expectNearestAsLibrary(std::uint64_t digits, int exponent)
 {
     const long double expected = libraryValue(digits, exponent);
@@ -337,7 +332,7 @@ TEST(NearestValue, EqualsTheLibrarysConversionAcrossTheRange)
         expectNearestAsLibrary(digits, e);
         converted += ovel::engine::nearestValue(digits, e).has_value();
     }
-    // Only values outside the normal range or on a boundary are left over.
+    // Only values beyond the range or on a boundary are left over.
     EXPECT_GT(converted, RandomSamples * 9 / 10);
 }
 
@@ -357,6 +352,11 @@ TEST(NearestValue, EdgeCases)
         {"beyond the largest value", 118'973'149'535'723'177u, 4915},
         {"just above the smallest normal", 336'210'314'311'209'351u, -4949},
         {"below the smallest normal", 336'210'314'311'209'350u, -4949},
+        {"a denormal", 8'258'728'028'113'263'814u, -4969},
+        {"the smallest denormal", 364'519'953'188'247'460u, -4968},
+        {"half the smallest denormal", 182'259'976'594'123'730u, -4968},
+        {"just below the smallest normal: the largest denormal", 3'362'103'143'112'093'506u, -4950},
+        {"just above the smallest normal", 3'362'103'143'112'093'507u, -4950},
         {"1E4932", 1, 4932},
         {"1E-4900", 1, -4900},
         {"beyond the tables above", 1, 4999},
@@ -365,8 +365,7 @@ TEST(NearestValue, EdgeCases)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         expectNearestAsLibrary(c.digits, c.exponent);
-        const long double library = libraryValue(c.digits, c.exponent);
-        if (!isNormal(library)) {
+        if (std::isinf(libraryValue(c.digits, c.exponent))) {
             EXPECT_FALSE(ovel::engine::nearestValue(c.digits, c.exponent).has_value());
         }
     }
