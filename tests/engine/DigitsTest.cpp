@@ -374,18 +374,22 @@ TEST(NearestValue, EdgeCases)
 }
 
 // The whole parse, texts with a decimal point and an exponent, against the
-// C library reading the same text.
-TEST(ParseValue, ShortTextsEqualTheLibrarysConversion)
+// C library reading the same text: short ones, and long ones whose digits
+// beyond the 19th decide the rounding only now and then.
+TEST(ParseValue, TextsEqualTheLibrarysConversion)
 {
     std::mt19937_64 random(32);
     std::uniform_int_distribution<int> exponent(-4999, 4999);
-    for (int i = 0; i < RandomSamples / 10 && !HasFailure(); ++i) {
+    for (int i = 0; i < RandomSamples / 5 && !HasFailure(); ++i) {
+        const int longest = i % 2 == 0 ? 12 : 40;
         std::string text;
-        for (int n = int(random() % 12); n > 0; --n)
+        for (int n = int(random() % longest); n > 0; --n)
             text += char('0' + random() % 10);
         text += '.';
-        for (int n = int(random() % 12); n > 0; --n)
+        for (int n = int(random() % longest); n > 0; --n)
             text += char('0' + random() % 10);
+        if (i % 4 == 3) // a long run of zeros or nines after the 19th digit
+            text += std::string(std::size_t(random() % 30), random() % 2 == 0 ? '0' : '9') + "1";
         text += 'E';
         text += std::to_string(exponent(random));
         const long double expected = std::strtold(text.c_str(), nullptr);
