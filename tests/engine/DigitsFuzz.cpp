@@ -1,5 +1,7 @@
 // Any extended value: the fast digits equal the old exact method's, and
 // scaling by a power of two on the bits equals the processor's multiplication.
+// Any up to 19 digits and exponent: the value the tables read equals the C
+// library's.
 #include "Digits.h"
 #include "PowerOfTwo.h"
 #include "ReferenceDigits.h"
@@ -8,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -53,5 +56,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const long double expected = x * std::ldexp(1.0L, exponent);
     const long double got = ovel::engine::timesPowerOfTwo(x, exponent);
     check(std::memcmp(&expected, &got, 10) == 0);
+
+    if (size < 21)
+        return 0;
+    std::uint64_t digits;
+    std::uint16_t exponentBits;
+    std::memcpy(&digits, data + 11, sizeof digits);
+    std::memcpy(&exponentBits, data + 19, sizeof exponentBits);
+    digits %= 10'000'000'000'000'000'000u;
+    const int decimalExponent = int(exponentBits % 10000) - 5000;
+    const std::optional<long double> nearest = ovel::engine::nearestValue(digits, decimalExponent);
+    if (nearest) {
+        const std::string text = std::to_string(digits) + "e" + std::to_string(decimalExponent);
+        const long double library = std::strtold(text.c_str(), nullptr);
+        check(std::memcmp(&*nearest, &library, 10) == 0);
+    }
     return 0;
 }
