@@ -103,10 +103,10 @@ powers::Power powerOfTen(int scale)
     return power;
 }
 
-// An unsigned 256-bit number, words low to high.
+// An unsigned 320-bit number, words low to high.
 struct Wide
 {
-    u64 word[4];
+    u64 word[5];
 };
 
 // mantissa x power + addend (the sum stays below 2^256 for the addends used).
@@ -120,15 +120,30 @@ Wide multiplyAdd(u64 mantissa, const powers::Power &power, u128 addend)
         carry = (carry >> 64) + (product >> 64);
     }
     w.word[3] = u64(carry);
+    w.word[4] = 0;
     return w;
 }
 
-// The 128 bits of w from bit `shift` up (64 <= shift < 256).
+// digits x power, below 2^320.
+Wide multiply(u128 digits, const powers::Power &power)
+{
+    Wide w = multiplyAdd(u64(digits), power, 0);
+    const Wide high = multiplyAdd(u64(digits >> 64), power, 0);
+    u128 carry = 0;
+    for (int i = 1; i < 5; ++i) {
+        const u128 sum = u128(w.word[i]) + high.word[i - 1] + carry;
+        w.word[i] = u64(sum);
+        carry = sum >> 64;
+    }
+    return w;
+}
+
+// The 128 bits of w from bit `shift` up (0 <= shift < 320).
 u128 bitsFrom(const Wide &w, int shift)
 {
     const int word = shift / 64;
     const int bit = shift % 64;
-    const auto at = [&](int i) -> u128 { return i < 4 ? w.word[i] : 0; };
+    const auto at = [&](int i) -> u128 { return i < 5 ? w.word[i] : 0; };
     if (bit == 0)
         return at(word) | (at(word + 1) << 64);
     return (at(word) >> bit) | (at(word + 1) << (64 - bit)) | (at(word + 2) << (128 - bit));
@@ -317,14 +332,16 @@ Digits cutDigits(Digits digits, int w)
     return digits;
 }
 
-std::optional<long double> nearestValue(std::uint64_t digits, int exponent)
+std::optional<long double> nearestValue(unsigned __int128 digits, int exponent)
 {
-    if (digits == 0 || exponent < powers::MinScale || exponent > powers::MaxScale)
+    if (digits == 0 || digits >> 127 != 0 || exponent < powers::MinScale || exponent > powers::MaxScale)
         return std::nullopt;
     // The true product lies in [low, low + 3 x digits) x 2^power.exponent.
     const powers::Power power = powerOfTen(exponent);
-    const Wide low = multiplyAdd(digits, power, 0);
-    const int topWord = low.word[3] != 0 ? 3 : 2; // the power alone is above 2^191
+    const Wide low = multiply(digits, power);
+    int topWord = 4;
+    while (low.word[topWord] == 0) // the power alone is above 2^191
+        --topWord;
     const int length = 64 * topWord + 64 - __builtin_clzll(low.word[topWord]);
     // Cut after 64 significant bits, or fewer where the result is denormal
     // (its last bit stays at 2^-16445); far below that the C library decides.
@@ -333,12 +350,13 @@ std::optional<long double> nearestValue(std::uint64_t digits, int exponent)
     const int denormalBits = field < 1 ? 1 - field : 0;
     if (field >= 0x7FFF || denormalBits > 63)
         return std::nullopt;
-    const int cut = length - 64 + denormalBits; // at least 128
+    const int cut = length - 64 + denormalBits;
 
     u64 mantissa = u64(bitsFrom(low, cut));
-    // The 64 bits below the cut decide the rounding; what the error (below
-    // 2^66, added at least 64 bits further down) can carry into them is at
-    // most 5, so a margin of 16 around the half and the top is safe.
+    // The 64 bits below the cut decide the rounding. The error, below
+    // 4 x digits, lies more than 60 bits below them (the power has 192 bits,
+    // of which the cut keeps 64 and looks at 64 more), so it carries at most
+    // 1 into them, and a margin of 16 around the half and the top is safe.
     const u64 below = u64(bitsFrom(low, cut - 64));
     constexpr u64 Half = u64(1) << 63;
     constexpr u64 Margin = 16;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 namespace ovel::engine {
@@ -179,16 +180,24 @@ std::optional<long double> parseValue(std::string_view text, std::string_view de
     number.erase(0, firstSignificant);
     const long long scale = exponent - static_cast<long long>(fractionDigits.size());
 
-    // Up to 19 digits make one 64-bit integer, which the digit tables scale
+    // Up to 38 digits make one 128-bit integer, which the digit tables scale
     // with correct rounding in nanoseconds where the C library takes
-    // microseconds at the ends of the range; the C library still converts
-    // longer texts and whatever the tables leave open.
+    // microseconds at the ends of the range. A longer text lies between its
+    // first 38 digits and the next integer up; when both round to the same
+    // value, so does the text. The C library converts whatever is left open.
     std::optional<long double> nearest;
-    if (number.size() <= 19 && scale >= std::numeric_limits<int>::min()
-        && scale <= std::numeric_limits<int>::max()) {
-        std::uint64_t digits = 0;
-        std::from_chars(number.data(), number.data() + number.size(), digits);
-        nearest = nearestValue(digits, static_cast<int>(scale));
+    const std::size_t kept = std::min<std::size_t>(number.size(), 38);
+    const long long keptScale = scale + static_cast<long long>(number.size() - kept);
+    if (keptScale >= std::numeric_limits<int>::min() && keptScale <= std::numeric_limits<int>::max()) {
+        unsigned __int128 digits = 0;
+        for (std::size_t k = 0; k < kept; ++k)
+            digits = digits * 10 + static_cast<unsigned>(number[k] - '0');
+        nearest = nearestValue(digits, static_cast<int>(keptScale));
+        if (nearest && number.find_first_not_of('0', kept) != std::string::npos) {
+            const std::optional<long double> above = nearestValue(digits + 1, static_cast<int>(keptScale));
+            if (!above || std::memcmp(&*above, &*nearest, 10) != 0)
+                nearest.reset();
+        }
     }
     if (!nearest) {
         number += 'e';

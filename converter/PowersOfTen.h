@@ -14,7 +14,7 @@ struct Power
 };
 
 constexpr int Step = 64;
-constexpr int MinScale = -4970;
+constexpr int MinScale = -4989;
 constexpr int MaxScale = 4951;
 constexpr int MinBlock = -78;
 // floor(t log10 2) = (t x Log10Of2) >> 52 for every t in [-16382, 16383].

@@ -53,8 +53,8 @@ def main():
     for t in range(MIN_T, MAX_T + 1):
         assert (t * LOG10_2) >> 52 == floor_log10_pow2(t), t
     # Digits: s = 18 - floor(t log10 2), one either side to spare. Reading a
-    # text: digits x 10^s with up to 19 digits, down to the denormals.
-    min_s = min(18 - floor_log10_pow2(MAX_T) - 1, floor_log10_pow2(MIN_T - 64) - 19)
+    # text: digits x 10^s with up to 38 digits, down to the denormals.
+    min_s = min(18 - floor_log10_pow2(MAX_T) - 1, floor_log10_pow2(MIN_T - 64) - 38)
     max_s = 18 - floor_log10_pow2(MIN_T) + 1
     min_a, max_a = min_s // STEP, max_s // STEP
 

@@ -296,21 +296,34 @@ TEST(ScaledAtLeast, ComparesExactlyAroundKnownValues)
     }
 }
 
-// The C library converts decimal texts exactly, rounding ties to even.
-long double libraryValue(std::uint64_t digits, int exponent)
+std::string decimal(unsigned __int128 value)
 {
-    return std::strtold((std::to_string(digits) + "e" + std::to_string(exponent)).c_str(), nullptr);
+    std::string text;
+    do {
+        text.insert(text.begin(), char('0' + int(value % 10)));
+        value /= 10;
+    } while (value != 0);
+    return text;
+}
+
+// The C library converts decimal texts exactly, rounding ties to even.
+long double libraryValue(unsigned __int128 digits, int exponent)
+{
+    std::string text = decimal(digits);
+    text += 'e';
+    text += std::to_string(exponent);
+    return std::strtold(text.c_str(), nullptr);
 }
 
 // Where the tables give a value it is the C library's, bit for bit; where
 // they give none, the value is beyond their reach or on a rounding boundary.
-void expectNearestAsLibrary(std::uint64_t digits, int exponent)
+void expectNearestAsLibrary(unsigned __int128 digits, int exponent)
 {
     const long double expected = libraryValue(digits, exponent);
     const std::optional<long double> got = ovel::engine::nearestValue(digits, exponent);
     if (got) {
         EXPECT_EQ(std::memcmp(&*got, &expected, 10), 0)
-            << digits << "e" << exponent << ": " << exactly(*got) << ", library " << exactly(expected);
+            << decimal(digits) << "e" << exponent << ": " << exactly(*got) << ", library " << exactly(expected);
     }
 }
 
@@ -320,12 +333,15 @@ TEST(NearestValue, EqualsTheLibrarysConversionAcrossTheRange)
     std::uniform_int_distribution<int> exponent(-4960, 4960);
     int converted = 0;
     for (int i = 0; i < RandomSamples && !HasFailure(); ++i) {
-        // Any 64-bit integer below 10^19, a short one, or one with trailing zeros.
-        std::uint64_t digits = random() % 10'000'000'000'000'000'000u;
-        if (i % 3 == 1)
+        // Any integer below 10^19, a short one, one with trailing zeros, or
+        // one of up to 38 digits.
+        unsigned __int128 digits = random() % 10'000'000'000'000'000'000u;
+        if (i % 4 == 1)
             digits %= 1'000'000;
-        else if (i % 3 == 2)
+        else if (i % 4 == 2)
             digits -= digits % 1'000'000'000;
+        else if (i % 4 == 3)
+            digits = ((unsigned __int128)random() << 64 | random()) % ((unsigned __int128)1 << (random() % 127 + 1));
         if (digits == 0)
             digits = 1;
         const int e = exponent(random);
@@ -338,7 +354,7 @@ TEST(NearestValue, EqualsTheLibrarysConversionAcrossTheRange)
 
 TEST(NearestValue, EdgeCases)
 {
-    struct Case { const char *name; std::uint64_t digits; int exponent; };
+    struct Case { const char *name; unsigned __int128 digits; int exponent; };
     const Case cases[] = {
         {"one", 1, 0},
         {"largest 19-digit integer", 9'999'999'999'999'999'999u, 0},
@@ -346,6 +362,10 @@ TEST(NearestValue, EdgeCases)
         {"a 65-bit odd product is an exact tie", 3, 27},
         {"a 65-bit odd product times a power of two", 7, 27},
         {"0.1", 1, -1},
+        {"38 digits", (unsigned __int128)9'999'999'999'999'999'999u * 10'000'000'000'000'000'000u + 9'999'999'999'999'999'999u, -4000},
+        {"38 digits reaching the denormals", (unsigned __int128)1'234'567'890'123'456'789u * 10'000'000'000'000'000'000u + 1'234'567'890'123'456'789u, -4985},
+        {"2^127 - 1, the largest accepted", ~(unsigned __int128)0 >> 1, 0},
+        {"2^127 is too many digits", (unsigned __int128)1 << 127, 0},
         {"rounds up to 2^-276, a new binary digit", 8236092143148846269u, -102},
         {"rounds up to 2^-234, a new binary digit", 3622271631530684947u, -89},
         {"just below the largest value", 118'973'149'535'723'176u, 4915},
@@ -371,6 +391,7 @@ TEST(NearestValue, EdgeCases)
     }
     EXPECT_TRUE(ovel::engine::nearestValue(1, 4932).has_value());
     EXPECT_FALSE(ovel::engine::nearestValue(0, 5).has_value());
+    EXPECT_FALSE(ovel::engine::nearestValue((unsigned __int128)1 << 127, 0).has_value());
 }
 
 // The whole parse, texts with a decimal point and an exponent, against the
