@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <limits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 
 namespace ovel::engine {
@@ -168,8 +168,8 @@ std::optional<long double> parseValue(std::string_view text, std::string_view de
         return std::nullopt;
 
     // The mantissa digits as one integer times a power of ten, converted with
-    // correct rounding by the C library; no decimal point is involved, so the
-    // process locale cannot interfere.
+    // correct rounding; no decimal point is involved, so the process locale
+    // cannot interfere with the C library where it is needed.
     std::string number;
     number.reserve(integerDigits.size() + fractionDigits.size() + 24);
     number += integerDigits;

@@ -1,7 +1,7 @@
 // Any extended value: the fast digits equal the old exact method's, and
 // scaling by a power of two on the bits equals the processor's multiplication.
-// Any up to 19 digits and exponent: the value the tables read equals the C
-// library's.
+// Any integer of up to 128 bits and exponent: the value the tables read
+// equals the C library's.
 #include "Digits.h"
 #include "PowerOfTwo.h"
 #include "ReferenceDigits.h"
@@ -57,17 +57,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const long double got = ovel::engine::timesPowerOfTwo(x, exponent);
     check(std::memcmp(&expected, &got, 10) == 0);
 
-    if (size < 21)
+    if (size < 29)
         return 0;
-    std::uint64_t digits;
+    std::uint64_t low, high;
     std::uint16_t exponentBits;
-    std::memcpy(&digits, data + 11, sizeof digits);
-    std::memcpy(&exponentBits, data + 19, sizeof exponentBits);
-    digits %= 10'000'000'000'000'000'000u;
+    std::memcpy(&low, data + 11, sizeof low);
+    std::memcpy(&high, data + 19, sizeof high);
+    std::memcpy(&exponentBits, data + 27, sizeof exponentBits);
+    const unsigned __int128 digits = ((unsigned __int128)high << 64 | low) >> (data[10] & 0x7F);
     const int decimalExponent = int(exponentBits % 10000) - 5000;
     const std::optional<long double> nearest = ovel::engine::nearestValue(digits, decimalExponent);
     if (nearest) {
-        const std::string text = std::to_string(digits) + "e" + std::to_string(decimalExponent);
+        std::string text;
+        for (unsigned __int128 rest = digits; rest != 0; rest /= 10)
+            text.insert(text.begin(), char('0' + int(rest % 10)));
+        text += 'e';
+        text += std::to_string(decimalExponent);
         const long double library = std::strtold(text.c_str(), nullptr);
         check(std::memcmp(&*nearest, &library, 10) == 0);
     }
