@@ -41,6 +41,10 @@ BENCHMARK_CAPTURE(engineRun, smallest_exabyte_fixed, "3.36210314311209351E-4932"
 BENCHMARK_CAPTURE(engineRun, denormal_exabit_general, "3.3E-4945", 6, false);
 BENCHMARK_CAPTURE(engineRun, denormal_rows_bit_general, "3.3E-4932", 0, false);
 BENCHMARK_CAPTURE(engineRun, denormal_rows_byte_fixed, "3.3E-4935", 7, true);
+// Texts longer than a 64-bit integer holds, at both ends.
+BENCHMARK_CAPTURE(engineRun, 38_digits_bit_general, "1.7777777777777777777777777777777777777E4900", 0, false);
+BENCHMARK_CAPTURE(engineRun, 60_digits_exabyte_fixed,
+                  "4.12911859170866538420412911859170866538420412911859170866538E-4930", 13, true);
 
 // The digits alone, one value per call, across the exponent range: the
 // largest time of these is the slowest digit generation there is.
@@ -66,5 +70,6 @@ BENCHMARK_CAPTURE(parseOnly, 1E4932, "1E4932");
 BENCHMARK_CAPTURE(parseOnly, largest, "1.18973149535723176E4932");
 BENCHMARK_CAPTURE(parseOnly, 1E-4900, "1E-4900");
 BENCHMARK_CAPTURE(parseOnly, smallest, "3.36210314311209351E-4932");
+BENCHMARK_CAPTURE(parseOnly, 38_digits, "1.7777777777777777777777777777777777777E4900");
 
 } // namespace
