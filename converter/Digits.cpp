@@ -138,7 +138,7 @@ Wide multiply(u128 digits, const powers::Power &power)
     return w;
 }
 
-// The 128 bits of w from bit `shift` up (0 <= shift < 320).
+// The 128 bits of w from bit `shift` up (0 <= shift <= 320).
 u128 bitsFrom(const Wide &w, int shift)
 {
     const int word = shift / 64;
@@ -334,8 +334,10 @@ Digits cutDigits(Digits digits, int w)
 
 std::optional<long double> nearestValue(unsigned __int128 digits, int exponent)
 {
-    if (digits == 0 || digits >> 127 != 0 || exponent < powers::MinScale || exponent > powers::MaxScale)
+    if (digits == 0 || digits >> 127 != 0 || exponent > powers::MaxScale)
         return std::nullopt;
+    if (exponent < powers::MinScale) // below 10^38 x 10^-4990, under half the smallest denormal
+        return 0.0L;
     // The true product lies in [low, low + 3 x digits) x 2^power.exponent.
     const powers::Power power = powerOfTen(exponent);
     const Wide low = multiply(digits, power);
@@ -344,12 +346,21 @@ std::optional<long double> nearestValue(unsigned __int128 digits, int exponent)
         --topWord;
     const int length = 64 * topWord + 64 - __builtin_clzll(low.word[topWord]);
     // Cut after 64 significant bits, or fewer where the result is denormal
-    // (its last bit stays at 2^-16445); far below that the C library decides.
+    // (its last bit stays at 2^-16445).
     const int binaryExponent = length - 64 + power.exponent;
     const int field = binaryExponent + 63 + 16383;
     const int denormalBits = field < 1 ? 1 - field : 0;
-    if (field >= 0x7FFF || denormalBits > 63)
+    constexpr u64 Half = u64(1) << 63;
+    constexpr u64 Margin = 16;
+    if (field >= 0x7FFF)
         return std::nullopt;
+    if (denormalBits > 64) {
+        // Below half the smallest denormal, so zero, unless the error could
+        // carry the value into the next binary place, up to that half.
+        if (denormalBits == 65 && u64(bitsFrom(low, length - 64)) >= ~u64(0) - Margin)
+            return std::nullopt;
+        return 0.0L;
+    }
     const int cut = length - 64 + denormalBits;
 
     u64 mantissa = u64(bitsFrom(low, cut));
@@ -358,8 +369,6 @@ std::optional<long double> nearestValue(unsigned __int128 digits, int exponent)
     // of which the cut keeps 64 and looks at 64 more), so it carries at most
     // 1 into them, and a margin of 16 around the half and the top is safe.
     const u64 below = u64(bitsFrom(low, cut - 64));
-    constexpr u64 Half = u64(1) << 63;
-    constexpr u64 Margin = 16;
     bool up;
     if (below < Half - Margin)
         up = false;

@@ -29,12 +29,11 @@ Digits significantDigits(long double x);
 Digits cutDigits(Digits digits, int w);
 
 // digits x 10^exponent rounded to the nearest extended value, ties to even,
-// denormals included, from the same 192-bit tables; digits below 2^127 (all
-// 38-digit integers). nullopt for zero or larger digits, an overflow, an
-// exponent beyond the tables (-4989 .. 4951), a result below
-// 2^-16382 by more than 63 binary places, or in the rare case that the value
-// lies too near a rounding boundary for the tables to tell: the caller then
-// needs an exact conversion such as strtold.
+// denormals and zero included, from the same 192-bit tables; digits below
+// 2^127 (all 38-digit integers). nullopt for zero or larger digits, an
+// exponent above 4951, an overflow, or in the rare case that the value lies
+// too near a rounding boundary for the tables to tell: the caller then needs
+// an exact conversion such as strtold.
 std::optional<long double> nearestValue(unsigned __int128 digits, int exponent);
 
 } // namespace ovel::engine

@@ -381,6 +381,12 @@ TEST(NearestValue, EdgeCases)
         {"1E-4900", 1, -4900},
         {"beyond the tables above", 1, 4999},
         {"beyond the tables below", 1, -4999},
+        {"38 digits beyond the tables below", (unsigned __int128)9'999'999'999'999'999'999u * 10'000'000'000'000'000'000u, -4990},
+        {"over half the smallest denormal", 2'220'167'780'320'420'973u, -4969},
+        {"just under half the smallest denormal", 1'822'599'765'941'237'301u, -4969},
+        {"under half the smallest denormal", 15, -4952},
+        {"over half the smallest denormal, 38 digits", (unsigned __int128)1'822'599'765'941'237'301u * 10'000'000'000'000'000'000u + 3u, -4988},
+        {"a quarter of the smallest denormal", 911'299'882'970'618'650u, -4969},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
