@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-// The decimal digits that both number texts start from.
+// The decimal digits that both number texts start from, and the way back
+// from a value text's digits to the value: both on one table of powers of ten.
 namespace ovel::engine {
 
 // The magnitude is 0.d1 d2 ... dcount x 10^exponent; count 0 means zero
