@@ -1,180 +1,307 @@
 #include "Digits.h"
 
-#include <cfloat>
-#include <cmath>
+#include "DigitsDetail.h"
+#include "PowersOfTen.h"
+
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
+// The digits come from y = |x| x 10^s, with s chosen so that y has 19 or 20
+// integer digits: its integer part holds the 18 digits and the one or two
+// below them, and whether y has a fraction settles the ties. The power of ten
+// comes from tables cut to 192 bits, so y is known to within a few parts in
+// 2^190; that is enough for every value unless y lies almost exactly on an
+// integer. Exact integers are recognised by divisibility, and anything else
+// that close is settled exactly on big integers; none of millions of random
+// values across the range has come that close.
 namespace ovel::engine {
 
 namespace {
 
-// The leading decimal digits of an exact value: at least 19 of them, whether
-// anything non-zero follows them, and the exponent e with value = 0.ddd x 10^e.
-struct LeadingDigits
+using u64 = std::uint64_t;
+using u128 = unsigned __int128;
+
+constexpr u128 TenTo18 = 1'000'000'000'000'000'000u;
+constexpr u128 TenTo19 = TenTo18 * 10;
+
+// 5^k for k = 0..27, the powers of five that fit in 64 bits.
+constexpr std::array<u64, 28> PowerOf5 = [] {
+    std::array<u64, 28> powers{};
+    u64 power = 1;
+    for (u64 &p : powers) {
+        p = power;
+        power *= 5;
+    }
+    return powers;
+}();
+
+// An extended value's fields, read from its bits: the magnitude is
+// mantissa x 2^exponent, and field is the biased exponent (0 for zero and
+// denormals, 0x7FFF for infinities and NaN). Reading bits instead of
+// comparing spares a denormal the processor's slow path for it.
+struct Binary
 {
-    char digit[48];
-    int length = 0;
-    bool sticky = false;
-    int exponent = 0;
+    u64 mantissa;
+    int exponent;
+    int field;
+    bool negative;
 };
 
-// Appends the decimal digits of value, exactly `width` of them with leading
-// zeros, or as many as it has when width is 0.
-template <class Unsigned>
-int appendDigits(char *out, Unsigned value, int width)
+Binary binaryOf(long double x)
 {
-    char reversed[40];
-    int n = 0;
-    do {
-        reversed[n++] = char('0' + int(value % 10));
-        value /= 10;
-    } while (value != 0);
-    while (n < width)
-        reversed[n++] = '0';
-    for (int i = 0; i < n; ++i)
-        out[i] = reversed[n - 1 - i];
-    return n;
+    Binary b;
+    std::uint16_t signAndExponent;
+    std::memcpy(&b.mantissa, &x, sizeof b.mantissa);
+    std::memcpy(&signAndExponent, reinterpret_cast<const char *>(&x) + 8, sizeof signAndExponent);
+    b.field = signAndExponent & 0x7FFF;
+    b.exponent = b.field - 16383 - 63;
+    b.negative = (signAndExponent & 0x8000) != 0;
+    return b;
 }
 
-// mantissa x 2^shift for shift >= 0, an integer of at most 4933 digits, built
-// in base 10^9 so that its digits can be read off directly.
-LeadingDigits integerDigits(std::uint64_t mantissa, int shift)
+// The scale s that puts |x| x 10^s in [10^18, 10^20): |x| lies in
+// [2^t, 2^(t+1)) and 2^t in [10^k, 10^(k+1)) with k = floor(t log10 2).
+int scaleFor(const Binary &b)
 {
-    constexpr std::uint32_t Base = 1'000'000'000;
-    std::uint32_t limbs[560]; // 2^16384 needs 549
-    int size = 0;
-    for (; mantissa != 0; mantissa /= Base)
-        limbs[size++] = static_cast<std::uint32_t>(mantissa % Base);
-    while (shift > 0) {
-        // A limb times 2^31 plus the carry stays below 2^64.
-        const int bits = shift < 31 ? shift : 31;
-        shift -= bits;
-        std::uint64_t carry = 0;
-        for (int i = 0; i < size; ++i) {
-            const std::uint64_t product = (std::uint64_t(limbs[i]) << bits) + carry;
-            limbs[i] = static_cast<std::uint32_t>(product % Base);
-            carry = product / Base;
-        }
-        for (; carry != 0; carry /= Base)
-            limbs[size++] = static_cast<std::uint32_t>(carry % Base);
-    }
-
-    LeadingDigits lead;
-    int next = size - 1;
-    lead.length = appendDigits(lead.digit, limbs[next--], 0);
-    lead.exponent = lead.length + 9 * (size - 1);
-    while (lead.length <= Digits::Max && next >= 0)
-        lead.length += appendDigits(lead.digit + lead.length, limbs[next--], 9);
-    for (; next >= 0 && !lead.sticky; --next)
-        lead.sticky = limbs[next] != 0;
-    return lead;
+    const __int128 t = b.exponent + 63;
+    return 18 - int((t * powers::Log10Of2) >> 52);
 }
 
-// mantissa / 2^shift for shift > 0 (so below 2^64): q = floor(value x 10^s)
-// with s chosen so that q has 19 to 21 digits, from the exact binary product
-// mantissa x 10^s; the bits shifted out decide whether anything follows.
-LeadingDigits fractionDigits(std::uint64_t mantissa, int shift)
+// 10^scale as a 192-bit mantissa and exponent, below the true power by less
+// than 3 units of the mantissa's last place.
+powers::Power powerOfTen(int scale)
 {
-    const int bitLength = 64 - __builtin_clzll(mantissa);
-    // value >= 2^(bitLength - 1 - shift) >= 10^k, within one either way.
-    const int k = int(std::floor((bitLength - 1 - shift) * 0.30102999566398120));
-    int s = 19 - k;
+    const int block = scale >= 0 ? scale / powers::Step : -((-scale + powers::Step - 1) / powers::Step);
+    const powers::Power &big = powers::Block[block - powers::MinBlock];
+    const powers::Power &small = powers::Small[scale - block * powers::Step];
 
-    std::uint64_t limbs[264]; // 64 + 4970 x log2(10) bits at most
-    int size = 1;
-    limbs[0] = mantissa;
-    constexpr std::uint64_t TenTo19 = 10'000'000'000'000'000'000u;
-    while (s > 0) {
-        std::uint64_t factor = TenTo19;
-        if (s >= 19) {
-            s -= 19;
-        } else {
-            for (factor = 1; s > 0; --s)
-                factor *= 10;
+    // The product of the two mantissas, 384 bits, of which the top 192 stay.
+    u64 product[6] = {};
+    for (int i = 0; i < 3; ++i) {
+        u128 carry = 0;
+        for (int j = 0; j < 3; ++j) {
+            const u128 sum = u128(big.word[i]) * small.word[j] + product[i + j] + carry;
+            product[i + j] = u64(sum);
+            carry = sum >> 64;
         }
-        unsigned __int128 carry = 0;
-        for (int i = 0; i < size; ++i) {
-            const unsigned __int128 product = (unsigned __int128)limbs[i] * factor + carry;
-            limbs[i] = static_cast<std::uint64_t>(product);
-            carry = product >> 64;
-        }
-        if (carry != 0)
-            limbs[size++] = static_cast<std::uint64_t>(carry);
+        product[i + 3] = u64(carry);
     }
+    powers::Power power;
+    power.exponent = big.exponent + small.exponent;
+    if (product[5] >> 63) {
+        for (int k = 0; k < 3; ++k)
+            power.word[k] = product[k + 3];
+        power.exponent += 192;
+    } else {
+        for (int k = 0; k < 3; ++k)
+            power.word[k] = (product[k + 3] << 1) | (product[k + 2] >> 63);
+        power.exponent += 191;
+    }
+    return power;
+}
 
-    // q = the bits from `shift` upwards (fewer than 128 of them).
+// An unsigned 320-bit number, words low to high.
+struct Wide
+{
+    u64 word[5];
+};
+
+// mantissa x power + addend (the sum stays below 2^256 for the addends used).
+Wide multiplyAdd(u64 mantissa, const powers::Power &power, u128 addend)
+{
+    Wide w;
+    u128 carry = addend;
+    for (int j = 0; j < 3; ++j) {
+        const u128 product = u128(mantissa) * power.word[j] + u64(carry);
+        w.word[j] = u64(product);
+        carry = (carry >> 64) + (product >> 64);
+    }
+    w.word[3] = u64(carry);
+    w.word[4] = 0;
+    return w;
+}
+
+// digits x power, below 2^320.
+Wide multiply(u128 digits, const powers::Power &power)
+{
+    Wide w = multiplyAdd(u64(digits), power, 0);
+    const Wide high = multiplyAdd(u64(digits >> 64), power, 0);
+    u128 carry = 0;
+    for (int i = 1; i < 5; ++i) {
+        const u128 sum = u128(w.word[i]) + high.word[i - 1] + carry;
+        w.word[i] = u64(sum);
+        carry = sum >> 64;
+    }
+    return w;
+}
+
+// The 128 bits of w from bit `shift` up (0 <= shift <= 320).
+u128 bitsFrom(const Wide &w, int shift)
+{
     const int word = shift / 64;
     const int bit = shift % 64;
-    const auto limb = [&](int i) -> unsigned __int128 { return i < size ? limbs[i] : 0; };
-    unsigned __int128 q = limb(word) >> bit;
+    const auto at = [&](int i) -> u128 { return i < 5 ? w.word[i] : 0; };
     if (bit == 0)
-        q |= limb(word + 1) << 64;
-    else
-        q |= (limb(word + 1) << (64 - bit)) | (limb(word + 2) << (128 - bit));
+        return at(word) | (at(word + 1) << 64);
+    return (at(word) >> bit) | (at(word + 1) << (64 - bit)) | (at(word + 2) << (128 - bit));
+}
 
-    LeadingDigits lead;
-    for (int i = 0; i < word && i < size && !lead.sticky; ++i)
-        lead.sticky = limbs[i] != 0;
-    if (bit != 0 && word < size)
-        lead.sticky = lead.sticky || (limbs[word] & ((std::uint64_t(1) << bit) - 1)) != 0;
-    lead.length = appendDigits(lead.digit, q, 0);
-    lead.exponent = lead.length - (19 - k);
-    return lead;
+// Whether the bits of w below bit `shift` are all zero.
+bool lowBitsZero(const Wide &w, int shift)
+{
+    const int word = shift / 64;
+    for (int i = 0; i < word; ++i)
+        if (w.word[i] != 0)
+            return false;
+    return shift % 64 == 0 || (w.word[word] & ((u64(1) << (shift % 64)) - 1)) == 0;
+}
+
+// Whether mantissa x 2^exponent x 10^scale is an integer. With s >= 0 that is
+// m x 5^s x 2^(e+s); with s < 0 it is m x 2^(e+s) / 5^-s, and 5^-s can only
+// divide a 64-bit mantissa up to 5^27.
+bool isInteger(const Binary &b, int scale)
+{
+    const int twos = __builtin_ctzll(b.mantissa) + b.exponent + scale;
+    if (twos < 0)
+        return false;
+    return scale >= 0 || (-scale < int(PowerOf5.size()) && b.mantissa % PowerOf5[std::size_t(-scale)] == 0);
+}
+
+// A non-negative big integer, 32-bit limbs low to high.
+using Big = std::vector<std::uint32_t>;
+
+Big bigOf(u128 value)
+{
+    Big big;
+    for (; value != 0; value >>= 32)
+        big.push_back(std::uint32_t(value));
+    return big;
+}
+
+void multiplyBy(Big &big, std::uint32_t factor)
+{
+    u64 carry = 0;
+    for (std::uint32_t &limb : big) {
+        const u64 product = u64(limb) * factor + carry;
+        limb = std::uint32_t(product);
+        carry = product >> 32;
+    }
+    if (carry != 0)
+        big.push_back(std::uint32_t(carry));
+}
+
+void multiplyByPowerOf5(Big &big, int count)
+{
+    constexpr std::uint32_t FiveTo13 = 1'220'703'125;
+    for (; count >= 13; count -= 13)
+        multiplyBy(big, FiveTo13);
+    multiplyBy(big, std::uint32_t(PowerOf5[std::size_t(count)]));
+}
+
+void shiftLeft(Big &big, int bits)
+{
+    if (big.empty())
+        return;
+    big.insert(big.begin(), std::size_t(bits / 32), 0);
+    if (bits % 32 != 0) {
+        std::uint32_t carry = 0;
+        for (std::size_t i = std::size_t(bits / 32); i < big.size(); ++i) {
+            const std::uint32_t limb = big[i];
+            big[i] = (limb << (bits % 32)) | carry;
+            carry = limb >> (32 - bits % 32);
+        }
+        if (carry != 0)
+            big.push_back(carry);
+    }
+}
+
+// -1, 0 or 1 as a < b, a == b, a > b (no leading zero limbs).
+int compare(const Big &a, const Big &b)
+{
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    for (std::size_t i = a.size(); i-- > 0;)
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
+    return 0;
+}
+
+// floor(|x| x 10^s) and whether anything follows the point, for s = scaleFor.
+struct Scaled
+{
+    u128 integer;
+    bool fraction;
+    int scale;
+};
+
+Scaled scaled(long double x, const Binary &b, bool settleExactly)
+{
+    Scaled result;
+    result.scale = scaleFor(b);
+    const powers::Power power = powerOfTen(result.scale);
+    const int shift = -(b.exponent + power.exponent);
+    // The true y x 2^shift lies in [low, low + 3 x mantissa).
+    const Wide low = multiplyAdd(b.mantissa, power, 0);
+    const Wide high = multiplyAdd(b.mantissa, power, u128(b.mantissa) * 3 - 1);
+    const u128 lower = bitsFrom(low, shift);
+    const u128 upper = bitsFrom(high, shift);
+
+    if (isInteger(b, result.scale)) {
+        result.fraction = false;
+        result.integer = lowBitsZero(low, shift) ? lower : lower + 1;
+    } else {
+        result.fraction = true;
+        result.integer = lower;
+        if (settleExactly || upper != lower) {
+            // Start one below the bound and step up while y reaches the next
+            // integer, so that both answers of the comparison are used.
+            result.integer = lower - 1;
+            while (detail::scaledAtLeast(x, result.scale, result.integer + 1))
+                ++result.integer;
+        }
+    }
+    return result;
+}
+
+Digits digitsOf(long double x, bool settleExactly)
+{
+    const Binary b = binaryOf(x);
+    if (b.field == 0x7FFF)
+        throw std::overflow_error("Floating point overflow");
+    Digits result;
+    if (b.field == 0) // zero and denormals print as zero
+        return result;
+    result.negative = b.negative;
+
+    const Scaled y = scaled(x, b, settleExactly);
+    // Round the 19 or 20 digits to 18, to nearest with ties to even.
+    const bool twenty = y.integer >= TenTo19;
+    const u64 divisor = twenty ? 100 : 10;
+    u64 lead = u64(y.integer / divisor);
+    const u64 rest = u64(y.integer % divisor);
+    if (rest > divisor / 2 || (rest == divisor / 2 && (y.fraction || lead % 2 == 1)))
+        ++lead;
+    result.exponent = (twenty ? 20 : 19) - y.scale;
+    if (lead == TenTo18) {
+        lead /= 10;
+        ++result.exponent;
+    }
+    result.count = Digits::Max;
+    for (int i = Digits::Max - 1; i >= 0; --i) {
+        result.digit[std::size_t(i)] = char('0' + lead % 10);
+        lead /= 10;
+    }
+    return result;
 }
 
 } // namespace
 
 Digits significantDigits(long double x)
 {
-    if (!std::isfinite(x))
-        throw std::overflow_error("Floating point overflow");
-    Digits result;
-    const long double magnitude = std::fabs(x);
-    if (magnitude < LDBL_MIN) // zero and denormals print as zero
-        return result;
-    result.negative = std::signbit(x);
-
-    // magnitude = mantissa x 2^binaryExponent exactly, read from the 80-bit
-    // format (64-bit mantissa with explicit leading bit, biased exponent);
-    // trailing zero bits are dropped to keep the numbers short.
-    std::uint64_t mantissa;
-    std::uint16_t signAndExponent;
-    std::memcpy(&mantissa, &magnitude, sizeof mantissa);
-    std::memcpy(&signAndExponent, reinterpret_cast<const char *>(&magnitude) + 8, sizeof signAndExponent);
-    int binaryExponent = (signAndExponent & 0x7FFF) - 16383 - 63;
-    const int zeroBits = __builtin_ctzll(mantissa);
-    mantissa >>= zeroBits;
-    binaryExponent += zeroBits;
-
-    LeadingDigits lead = binaryExponent >= 0 ? integerDigits(mantissa, binaryExponent)
-                                             : fractionDigits(mantissa, -binaryExponent);
-    for (int i = Digits::Max + 1; i < lead.length; ++i)
-        lead.sticky = lead.sticky || lead.digit[i] != '0';
-    for (; lead.length <= Digits::Max; ++lead.length)
-        lead.digit[lead.length] = '0';
-
-    result.count = Digits::Max;
-    result.exponent = lead.exponent;
-    for (int i = 0; i < Digits::Max; ++i)
-        result.digit[i] = lead.digit[i];
-
-    // Round to nearest, ties to even.
-    const char roundingDigit = lead.digit[Digits::Max];
-    const bool lastIsOdd = (lead.digit[Digits::Max - 1] - '0') % 2 == 1;
-    if (roundingDigit > '5' || (roundingDigit == '5' && (lead.sticky || lastIsOdd))) {
-        int i = Digits::Max - 1;
-        while (i >= 0 && result.digit[i] == '9')
-            result.digit[i--] = '0';
-        if (i >= 0) {
-            ++result.digit[i];
-        } else {
-            result.digit[0] = '1';
-            ++result.exponent;
-        }
-    }
-    return result;
+    return digitsOf(x, false);
 }
 
 Digits cutDigits(Digits digits, int w)
@@ -204,5 +331,94 @@ Digits cutDigits(Digits digits, int w)
         return Digits{};
     return digits;
 }
+
+std::optional<long double> nearestValue(unsigned __int128 digits, int exponent)
+{
+    if (digits == 0 || digits >> 127 != 0 || exponent > powers::MaxScale)
+        return std::nullopt;
+    if (exponent < powers::MinScale) // below 10^38 x 10^-4990, under half the smallest denormal
+        return 0.0L;
+    // The true product lies in [low, low + 3 x digits) x 2^power.exponent.
+    const powers::Power power = powerOfTen(exponent);
+    const Wide low = multiply(digits, power);
+    int topWord = 4;
+    while (low.word[topWord] == 0) // the power alone is above 2^191
+        --topWord;
+    const int length = 64 * topWord + 64 - __builtin_clzll(low.word[topWord]);
+    // Cut after 64 significant bits, or fewer where the result is denormal
+    // (its last bit stays at 2^-16445).
+    const int binaryExponent = length - 64 + power.exponent;
+    const int field = binaryExponent + 63 + 16383;
+    const int denormalBits = field < 1 ? 1 - field : 0;
+    constexpr u64 Half = u64(1) << 63;
+    constexpr u64 Margin = 16;
+    if (field >= 0x7FFF)
+        return std::nullopt;
+    if (denormalBits > 64) {
+        // Below half the smallest denormal, so zero, unless the error could
+        // carry the value into the next binary place, up to that half.
+        if (denormalBits == 65 && u64(bitsFrom(low, length - 64)) >= ~u64(0) - Margin)
+            return std::nullopt;
+        return 0.0L;
+    }
+    const int cut = length - 64 + denormalBits;
+
+    u64 mantissa = u64(bitsFrom(low, cut));
+    // The 64 bits below the cut decide the rounding. The error, below
+    // 4 x digits, lies more than 60 bits below them (the power has 192 bits,
+    // of which the cut keeps 64 and looks at 64 more), so it carries at most
+    // 1 into them, and a margin of 16 around the half and the top is safe.
+    const u64 below = u64(bitsFrom(low, cut - 64));
+    bool up;
+    if (below < Half - Margin)
+        up = false;
+    else if (below >= Half + Margin && below < ~u64(0) - Margin)
+        up = true;
+    else
+        return std::nullopt;
+
+    int newField = denormalBits > 0 ? 0 : field;
+    if (up && ++mantissa == 0) { // all ones carried into a new binary digit
+        mantissa = Half;
+        ++newField;
+    } else if (denormalBits > 0 && mantissa >> 63 != 0) {
+        newField = 1; // a denormal rounded up to the smallest normal value
+    }
+    if (newField >= 0x7FFF)
+        return std::nullopt;
+    long double x = 0.0L; // the six padding bytes stay zero
+    const std::uint16_t signAndExponent = std::uint16_t(newField);
+    std::memcpy(&x, &mantissa, sizeof mantissa);
+    std::memcpy(reinterpret_cast<char *>(&x) + 8, &signAndExponent, sizeof signAndExponent);
+    return x;
+}
+
+namespace detail {
+
+bool scaledAtLeast(long double x, int scale, unsigned __int128 n)
+{
+    const Binary b = binaryOf(x);
+    // Compare mantissa x 5^s x 2^(e+s) with n for s >= 0, and
+    // mantissa x 2^(e+s) with n x 5^-s for s < 0.
+    Big left = bigOf(b.mantissa);
+    Big right = bigOf(n);
+    if (scale >= 0)
+        multiplyByPowerOf5(left, scale);
+    else
+        multiplyByPowerOf5(right, -scale);
+    const int twos = b.exponent + scale;
+    if (twos >= 0)
+        shiftLeft(left, twos);
+    else
+        shiftLeft(right, -twos);
+    return compare(left, right) >= 0;
+}
+
+Digits significantDigitsSettledExactly(long double x)
+{
+    return digitsOf(x, true);
+}
+
+} // namespace detail
 
 } // namespace ovel::engine

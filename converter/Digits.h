@@ -1,8 +1,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
-// The decimal digits that both number texts start from.
+// The decimal digits that both number texts start from, and the way back
+// from a value text's digits to the value: both on one table of powers of ten.
 namespace ovel::engine {
 
 // The magnitude is 0.d1 d2 ... dcount x 10^exponent; count 0 means zero
@@ -25,5 +28,13 @@ Digits significantDigits(long double x);
 // The digits cut to the first w (w <= 18), rounding half away from zero on the
 // digit string, with trailing zeros dropped.
 Digits cutDigits(Digits digits, int w);
+
+// digits x 10^exponent rounded to the nearest extended value, ties to even,
+// denormals and zero included, from the same 192-bit tables; digits below
+// 2^127 (all 38-digit integers). nullopt for zero or larger digits, an
+// exponent above 4951, an overflow, or in the rare case that the value lies
+// too near a rounding boundary for the tables to tell: the caller then needs
+// an exact conversion such as strtold.
+std::optional<long double> nearestValue(unsigned __int128 digits, int exponent);
 
 } // namespace ovel::engine

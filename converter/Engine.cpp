@@ -1,22 +1,20 @@
 #include "Engine.h"
 
 #include "Digits.h"
+#include "PowerOfTwo.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <stdexcept>
 
 namespace ovel::engine {
 
 namespace {
-
-// 1024^n, exact in the extended format.
-constexpr std::array<long double, 7> PowerOf1024{
-    1.0L, 0x1p10L, 0x1p20L, 0x1p30L, 0x1p40L, 0x1p50L, 0x1p60L,
-};
 
 // Length of the well-formed UTF-8 sequence at the start of text, 0 if the
 // text does not start with one.
@@ -51,17 +49,6 @@ std::size_t utf8SequenceLength(std::string_view text)
         return 0;
     return length;
 }
-
-// 10^n for n = 0..27, each exact in the extended format.
-constexpr std::array<long double, 28> PowerOf10 = [] {
-    std::array<long double, 28> powers{};
-    long double p = 1;
-    for (long double &power : powers) {
-        power = p;
-        p *= 10;
-    }
-    return powers;
-}();
 
 bool isDigit(char c)
 {
@@ -180,37 +167,9 @@ std::optional<long double> parseValue(std::string_view text, std::string_view de
     if (i != end)
         return std::nullopt;
 
-    // Up to 19 significant digits make an integer below 2^64, exact in the
-    // extended format, as is 10^n up to n = 27 (5^27 < 2^64): one rounded
-    // multiplication or division then gives the correctly rounded value,
-    // the same as the C library's conversion below, without its cost.
-    const long long scale = exponent - static_cast<long long>(fractionDigits.size());
-    if (scale >= -27 && scale <= 27) {
-        std::uint64_t m = 0;
-        int significant = 0;
-        bool fits = true;
-        for (const std::string_view part : {integerDigits, fractionDigits}) {
-            for (const char c : part) {
-                if (significant == 0 && c == '0')
-                    continue;
-                if (++significant > 19) {
-                    fits = false;
-                    break;
-                }
-                m = m * 10 + std::uint64_t(c - '0');
-            }
-        }
-        if (fits) {
-            const long double mantissa = static_cast<long double>(m);
-            const long double magnitude = scale >= 0 ? mantissa * PowerOf10[std::size_t(scale)]
-                                                     : mantissa / PowerOf10[std::size_t(-scale)];
-            return negative ? -magnitude : magnitude;
-        }
-    }
-
     // The mantissa digits as one integer times a power of ten, converted with
-    // correct rounding by the C library; no decimal point is involved, so the
-    // process locale cannot interfere.
+    // correct rounding; no decimal point is involved, so the process locale
+    // cannot interfere with the C library where it is needed.
     std::string number;
     number.reserve(integerDigits.size() + fractionDigits.size() + 24);
     number += integerDigits;
@@ -219,14 +178,36 @@ std::optional<long double> parseValue(std::string_view text, std::string_view de
     if (firstSignificant == std::string::npos)
         return negative ? -0.0L : 0.0L;
     number.erase(0, firstSignificant);
-    number += 'e';
-    char power[24];
-    number.append(power, std::to_chars(power, power + sizeof power, scale).ptr);
+    const long long scale = exponent - static_cast<long long>(fractionDigits.size());
 
-    const long double magnitude = std::strtold(number.c_str(), nullptr);
-    if (std::isinf(magnitude))
-        return std::nullopt;
-    return negative ? -magnitude : magnitude;
+    // Up to 38 digits make one 128-bit integer, which the digit tables scale
+    // with correct rounding in nanoseconds where the C library takes
+    // microseconds at the ends of the range. A longer text lies between its
+    // first 38 digits and the next integer up; when both round to the same
+    // value, so does the text. The C library converts whatever is left open.
+    std::optional<long double> nearest;
+    const std::size_t kept = std::min<std::size_t>(number.size(), 38);
+    const long long keptScale = scale + static_cast<long long>(number.size() - kept);
+    if (keptScale >= std::numeric_limits<int>::min() && keptScale <= std::numeric_limits<int>::max()) {
+        unsigned __int128 digits = 0;
+        for (std::size_t k = 0; k < kept; ++k)
+            digits = digits * 10 + static_cast<unsigned>(number[k] - '0');
+        nearest = nearestValue(digits, static_cast<int>(keptScale));
+        if (nearest && number.find_first_not_of('0', kept) != std::string::npos) {
+            const std::optional<long double> above = nearestValue(digits + 1, static_cast<int>(keptScale));
+            if (!above || std::memcmp(&*above, &*nearest, 10) != 0)
+                nearest.reset();
+        }
+    }
+    if (!nearest) {
+        number += 'e';
+        char power[24];
+        number.append(power, std::to_chars(power, power + sizeof power, scale).ptr);
+        nearest = std::strtold(number.c_str(), nullptr);
+        if (std::isinf(*nearest))
+            return std::nullopt;
+    }
+    return negative ? -*nearest : *nearest;
 }
 
 namespace {
@@ -239,16 +220,13 @@ long double resultFor(long double v, int unit, int row)
         return v;
     const Unit &from = Units[std::size_t(unit)];
     const Unit &to = Units[std::size_t(row)];
-    long double value = v;
-    const int d = from.step - to.step;
-    if (d > 0)
-        value = v * PowerOf1024[std::size_t(d)];
-    else if (d < 0)
-        value = v / PowerOf1024[std::size_t(-d)];
+    // Each step rounded on its own, as a multiplication or division would
+    // be, but on the bits: the processor's path for denormals is slow.
+    long double value = timesPowerOfTwo(v, 10 * (from.step - to.step));
     if (from.kind == UnitKind::Bit && to.kind == UnitKind::Byte)
-        value /= 8;
+        value = timesPowerOfTwo(value, -3);
     else if (from.kind == UnitKind::Byte && to.kind == UnitKind::Bit)
-        value *= 8;
+        value = timesPowerOfTwo(value, 3);
     return value;
 }
 
@@ -267,7 +245,7 @@ std::array<long double, UnitCount> results(long double v, int unit)
     for (int r = 0; r < UnitCount; ++r)
         x[std::size_t(r)] = resultFor(v, unit, r);
     for (const long double value : x)
-        if (std::isinf(value))
+        if (isInfinite(value))
             throw std::overflow_error("Floating point overflow");
     return x;
 }
@@ -278,7 +256,7 @@ std::string rowText(long double v, int unit, int row, bool fixedFormat, const Se
     checkUnit(row);
     // The bit row holds the largest magnitude of all: if any row overflows,
     // it does.
-    if (std::isinf(resultFor(v, unit, 0)))
+    if (isInfinite(resultFor(v, unit, 0)))
         throw std::overflow_error("Floating point overflow");
     const long double x = resultFor(v, unit, row);
     return fixedFormat ? fixedText(x, separators) : generalText(x, separators);
