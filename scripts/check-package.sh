@@ -76,6 +76,7 @@ if [ -r /usr/share/bash-completion/bash_completion ]; then
   }
   [ "$(complete_ovel ovel --ver)" = "--version --version-info " ] || fail "completing ovel --ver"
   [ "$(complete_ovel ovel 1.5 G)" = "GB Gb " ] || fail "completing the unit after a value"
+  [ "$(complete_ovel ovel --to=G)" = "GB Gb " ] || fail "completing the unit after --to="
   [ "$(complete_ovel ovel --files "$stage/usr/share/doc/pelmar-ovel/co")" = "$stage/usr/share/doc/pelmar-ovel/copyright " ] ||
     fail "completing a path after --files"
 else
