@@ -55,6 +55,18 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// 10^k for k = 0..27, each exact in a long double.
+constexpr int ExactPowerMax = 27;
+constexpr std::array<long double, ExactPowerMax + 1> ExactPower = [] {
+    std::array<long double, ExactPowerMax + 1> powers{};
+    long double power = 1;
+    for (long double &p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
 void appendZeros(std::string &out, int count)
 {
     if (count > 0)
@@ -166,6 +178,26 @@ std::optional<long double> parseValue(std::string_view text, std::string_view de
     skipBlanks();
     if (i != end)
         return std::nullopt;
+
+    // Up to 19 significant digits make an integer that a long double holds
+    // exactly, and so does 10^k up to 10^27 (5^27 fits in 64 bits): then one
+    // multiplication or division, correctly rounded, gives the nearest value,
+    // without the tables or a string.
+    const long long shortScale = exponent - static_cast<long long>(fractionDigits.size());
+    if (shortScale >= -ExactPowerMax && shortScale <= ExactPowerMax) {
+        std::uint64_t digits = 0;
+        int significant = 0;
+        for (const std::string_view part : {integerDigits, fractionDigits})
+            for (const char c : part) {
+                significant += significant > 0 || c != '0';
+                digits = digits * 10 + static_cast<unsigned>(c - '0');
+            }
+        if (digits != 0 && significant <= 19) {
+            const long double value = shortScale >= 0 ? static_cast<long double>(digits) * ExactPower[shortScale]
+                                                       : static_cast<long double>(digits) / ExactPower[-shortScale];
+            return negative ? -value : value;
+        }
+    }
 
     // The mantissa digits as one integer times a power of ten, converted with
     // correct rounding; no decimal point is involved, so the process locale
