@@ -71,8 +71,8 @@ int scaleFor(const Binary &b)
 }
 
 // 10^scale as a 192-bit mantissa and exponent, below the true power by less
-// than 3 units of the mantissa's last place.
-powers::Power powerOfTen(int scale)
+// than 3 units of the mantissa's last place: a block power times a small one.
+constexpr powers::Power productOfPowers(int scale)
 {
     const int block = scale >= 0 ? scale / powers::Step : -((-scale + powers::Step - 1) / powers::Step);
     const powers::Power &big = powers::Block[block - powers::MinBlock];
@@ -101,6 +101,23 @@ powers::Power powerOfTen(int scale)
         power.exponent += 191;
     }
     return power;
+}
+
+// The products for the scales that ordinary values need, made while
+// compiling: the product costs as much as the rest of the digits.
+constexpr int CommonMin = -128;
+constexpr int CommonCount = 256;
+constexpr std::array<powers::Power, CommonCount> Common = [] {
+    std::array<powers::Power, CommonCount> table{};
+    for (int i = 0; i < CommonCount; ++i)
+        table[std::size_t(i)] = productOfPowers(CommonMin + i);
+    return table;
+}();
+
+powers::Power powerOfTen(int scale)
+{
+    const unsigned index = unsigned(scale - CommonMin);
+    return index < unsigned(CommonCount) ? Common[index] : productOfPowers(scale);
 }
 
 // An unsigned 320-bit number, words low to high.
