@@ -301,32 +301,41 @@ std::string fixedText(long double x, const Separators &separators)
     if (d.exponent > Digits::Max)
         return generalText(all, separators, Digits::Max, 2);
 
-    const std::string_view digits(d.digit.data(), std::size_t(d.count));
+    // Written into a buffer on the stack: a sign, up to 18 digits with a
+    // separator before every third, the decimal separator and two decimals.
     const int e = d.exponent;
-    std::string out;
+    const std::size_t longest = 1 + Digits::Max + Digits::Max / 3 * separators.thousands.size()
+                                + separators.decimal.size() + 2;
+    char local[64];
+    std::string large; // only for separators longer than any one character
+    if (longest > sizeof local)
+        large.resize(longest);
+    char *const start = longest > sizeof local ? large.data() : local;
+    char *p = start;
+    const auto put = [&p](std::string_view text) { p = std::copy(text.begin(), text.end(), p); };
     if (d.negative)
-        out += '-';
+        *p++ = '-';
     if (d.isZero() || e <= 0) {
-        out += '0';
+        *p++ = '0';
     } else {
         for (int i = 0; i < e; ++i) {
             if (i > 0 && (e - i) % 3 == 0)
-                out += separators.thousands;
-            out += i < d.count ? digits[std::size_t(i)] : '0';
+                put(separators.thousands);
+            *p++ = i < d.count ? d.digit[std::size_t(i)] : '0';
         }
     }
-    out += separators.decimal;
+    put(separators.decimal);
     // Two decimals: after -e zeros when e < 0, else the digits that follow the
     // integer part; zeros where no digit is left.
-    const std::size_t decimalsStart = out.size();
+    char decimals[2] = {'0', '0'};
     if (!d.isZero()) {
-        if (e < 0)
-            appendZeros(out, std::min(-e, 2));
-        if (d.count > std::max(e, 0))
-            out += digits.substr(std::size_t(std::max(e, 0)), 2);
+        int k = e < 0 ? std::min(-e, 2) : 0;
+        for (int i = std::max(e, 0); k < 2 && i < d.count; ++i)
+            decimals[k++] = d.digit[std::size_t(i)];
     }
-    out.resize(decimalsStart + 2, '0');
-    return out;
+    *p++ = decimals[0];
+    *p++ = decimals[1];
+    return std::string(start, p);
 }
 
 std::string generalText(long double x, const Separators &separators)
