@@ -262,6 +262,17 @@ long double resultFor(long double v, int unit, int row)
     return value;
 }
 
+// No row is more than 2^63 times v (exabytes to bits: 2^(10 x 6) x 8), so a v
+// whose biased exponent lies 64 or more below the top cannot overflow in any
+// row; read from the bits, as the scaling itself is.
+bool farFromOverflow(long double v)
+{
+    static_assert(10 * (Units[UnitCount - 1].step - Units[0].step) + 3 < 64);
+    std::uint16_t signAndExponent;
+    std::memcpy(&signAndExponent, reinterpret_cast<const char *>(&v) + 8, sizeof signAndExponent);
+    return (signAndExponent & 0x7FFF) < 0x7FFF - 64;
+}
+
 void checkUnit(int unit)
 {
     if (unit < 0 || unit >= UnitCount)
@@ -288,7 +299,7 @@ std::string rowText(long double v, int unit, int row, bool fixedFormat, const Se
     checkUnit(row);
     // The bit row holds the largest magnitude of all: if any row overflows,
     // it does.
-    if (isInfinite(resultFor(v, unit, 0)))
+    if (!farFromOverflow(v) && isInfinite(resultFor(v, unit, 0)))
         throw std::overflow_error("Floating point overflow");
     const long double x = resultFor(v, unit, row);
     return fixedFormat ? fixedText(x, separators) : generalText(x, separators);
