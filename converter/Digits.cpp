@@ -331,13 +331,21 @@ Digits digitsOf(long double x, bool settleExactly)
         ++result.exponent;
     }
     result.count = Digits::Max;
-    // Two digits at a time, from the last pair to the first.
-    for (int i = Digits::Max - 2; i >= 0; i -= 2) {
-        const std::size_t pair = std::size_t(lead % 100) * 2;
-        lead /= 100;
-        result.digit[std::size_t(i)] = DigitPairs[pair];
-        result.digit[std::size_t(i) + 1] = DigitPairs[pair + 1];
-    }
+    // Two halves of nine digits on 32 bits, which do not wait on each other,
+    // each two digits at a time from its last pair to its first digit.
+    const auto putNine = [&result](std::uint32_t value, int at) {
+        for (int i = at + 7; i > at; i -= 2) {
+            const std::size_t pair = std::size_t(value % 100) * 2;
+            value /= 100;
+            result.digit[std::size_t(i)] = DigitPairs[pair];
+            result.digit[std::size_t(i) + 1] = DigitPairs[pair + 1];
+        }
+        result.digit[std::size_t(at)] = char('0' + value);
+    };
+    static_assert(Digits::Max == 18);
+    constexpr u64 TenTo9 = 1'000'000'000;
+    putNine(std::uint32_t(lead / TenTo9), 0);
+    putNine(std::uint32_t(lead % TenTo9), 9);
     return result;
 }
 
