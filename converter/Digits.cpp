@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 // The digits come from y = |x| x 10^s, with s chosen so that y has 19 or 20
@@ -36,6 +37,16 @@ constexpr std::array<u64, 28> PowerOf5 = [] {
         power *= 5;
     }
     return powers;
+}();
+
+// "00" "01" ... "99": the two digits of each number below 100.
+constexpr std::array<char, 200> DigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int n = 0; n < 100; ++n) {
+        pairs[std::size_t(2 * n)] = char('0' + n / 10);
+        pairs[std::size_t(2 * n + 1)] = char('0' + n % 10);
+    }
+    return pairs;
 }();
 
 // An extended value's fields, read from its bits: the magnitude is
@@ -71,8 +82,8 @@ int scaleFor(const Binary &b)
 }
 
 // 10^scale as a 192-bit mantissa and exponent, below the true power by less
-// than 3 units of the mantissa's last place.
-powers::Power powerOfTen(int scale)
+// than 3 units of the mantissa's last place: a block power times a small one.
+constexpr powers::Power productOfPowers(int scale)
 {
     const int block = scale >= 0 ? scale / powers::Step : -((-scale + powers::Step - 1) / powers::Step);
     const powers::Power &big = powers::Block[block - powers::MinBlock];
@@ -101,6 +112,23 @@ powers::Power powerOfTen(int scale)
         power.exponent += 191;
     }
     return power;
+}
+
+// The products for the scales that ordinary values need, made while
+// compiling: the product costs as much as the rest of the digits.
+constexpr int CommonMin = -128;
+constexpr int CommonCount = 256;
+constexpr std::array<powers::Power, CommonCount> Common = [] {
+    std::array<powers::Power, CommonCount> table{};
+    for (int i = 0; i < CommonCount; ++i)
+        table[std::size_t(i)] = productOfPowers(CommonMin + i);
+    return table;
+}();
+
+powers::Power powerOfTen(int scale)
+{
+    const unsigned index = unsigned(scale - CommonMin);
+    return index < unsigned(CommonCount) ? Common[index] : productOfPowers(scale);
 }
 
 // An unsigned 320-bit number, words low to high.
@@ -266,6 +294,19 @@ Scaled scaled(long double x, const Binary &b, bool settleExactly)
     return result;
 }
 
+// y / Divisor and y % Divisor for y < 2^67, in 64-bit halves by constants,
+// sparing a 128-bit division: y = high x 2^64 + low and 2^64 = q x Divisor + r.
+template<u64 Divisor>
+std::pair<u64, u64> dividedBy(u128 y)
+{
+    constexpr u64 q = ~u64(0) / Divisor;
+    constexpr u64 r = ~u64(0) % Divisor + 1;
+    const u64 high = u64(y >> 64);
+    const u64 low = u64(y);
+    const u64 part = high * r + low % Divisor;
+    return {high * q + low / Divisor + part / Divisor, part % Divisor};
+}
+
 Digits digitsOf(long double x, bool settleExactly)
 {
     const Binary b = binaryOf(x);
@@ -280,8 +321,8 @@ Digits digitsOf(long double x, bool settleExactly)
     // Round the 19 or 20 digits to 18, to nearest with ties to even.
     const bool twenty = y.integer >= TenTo19;
     const u64 divisor = twenty ? 100 : 10;
-    u64 lead = u64(y.integer / divisor);
-    const u64 rest = u64(y.integer % divisor);
+    const auto [quotient, rest] = twenty ? dividedBy<100>(y.integer) : dividedBy<10>(y.integer);
+    u64 lead = quotient;
     if (rest > divisor / 2 || (rest == divisor / 2 && (y.fraction || lead % 2 == 1)))
         ++lead;
     result.exponent = (twenty ? 20 : 19) - y.scale;
@@ -290,10 +331,21 @@ Digits digitsOf(long double x, bool settleExactly)
         ++result.exponent;
     }
     result.count = Digits::Max;
-    for (int i = Digits::Max - 1; i >= 0; --i) {
-        result.digit[std::size_t(i)] = char('0' + lead % 10);
-        lead /= 10;
-    }
+    // Two halves of nine digits on 32 bits, which do not wait on each other,
+    // each two digits at a time from its last pair to its first digit.
+    const auto putNine = [&result](std::uint32_t value, int at) {
+        for (int i = at + 7; i > at; i -= 2) {
+            const std::size_t pair = std::size_t(value % 100) * 2;
+            value /= 100;
+            result.digit[std::size_t(i)] = DigitPairs[pair];
+            result.digit[std::size_t(i) + 1] = DigitPairs[pair + 1];
+        }
+        result.digit[std::size_t(at)] = char('0' + value);
+    };
+    static_assert(Digits::Max == 18);
+    constexpr u64 TenTo9 = 1'000'000'000;
+    putNine(std::uint32_t(lead / TenTo9), 0);
+    putNine(std::uint32_t(lead % TenTo9), 9);
     return result;
 }
 

@@ -55,6 +55,18 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// 10^k for k = 0..27, each exact in a long double.
+constexpr int ExactPowerMax = 27;
+constexpr std::array<long double, ExactPowerMax + 1> ExactPower = [] {
+    std::array<long double, ExactPowerMax + 1> powers{};
+    long double power = 1;
+    for (long double &p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
 void appendZeros(std::string &out, int count)
 {
     if (count > 0)
@@ -167,6 +179,26 @@ std::optional<long double> parseValue(std::string_view text, std::string_view de
     if (i != end)
         return std::nullopt;
 
+    // Up to 19 significant digits make an integer that a long double holds
+    // exactly, and so does 10^k up to 10^27 (5^27 fits in 64 bits): then one
+    // multiplication or division, correctly rounded, gives the nearest value,
+    // without the tables or a string.
+    const long long shortScale = exponent - static_cast<long long>(fractionDigits.size());
+    if (shortScale >= -ExactPowerMax && shortScale <= ExactPowerMax) {
+        std::uint64_t digits = 0;
+        int significant = 0;
+        for (const std::string_view part : {integerDigits, fractionDigits})
+            for (const char c : part) {
+                significant += significant > 0 || c != '0';
+                digits = digits * 10 + static_cast<unsigned>(c - '0');
+            }
+        if (digits != 0 && significant <= 19) {
+            const long double value = shortScale >= 0 ? static_cast<long double>(digits) * ExactPower[shortScale]
+                                                       : static_cast<long double>(digits) / ExactPower[-shortScale];
+            return negative ? -value : value;
+        }
+    }
+
     // The mantissa digits as one integer times a power of ten, converted with
     // correct rounding; no decimal point is involved, so the process locale
     // cannot interfere with the C library where it is needed.
@@ -230,6 +262,17 @@ long double resultFor(long double v, int unit, int row)
     return value;
 }
 
+// No row is more than 2^63 times v (exabytes to bits: 2^(10 x 6) x 8), so a v
+// whose biased exponent lies 64 or more below the top cannot overflow in any
+// row; read from the bits, as the scaling itself is.
+bool farFromOverflow(long double v)
+{
+    static_assert(10 * (Units[UnitCount - 1].step - Units[0].step) + 3 < 64);
+    std::uint16_t signAndExponent;
+    std::memcpy(&signAndExponent, reinterpret_cast<const char *>(&v) + 8, sizeof signAndExponent);
+    return (signAndExponent & 0x7FFF) < 0x7FFF - 64;
+}
+
 void checkUnit(int unit)
 {
     if (unit < 0 || unit >= UnitCount)
@@ -256,7 +299,7 @@ std::string rowText(long double v, int unit, int row, bool fixedFormat, const Se
     checkUnit(row);
     // The bit row holds the largest magnitude of all: if any row overflows,
     // it does.
-    if (isInfinite(resultFor(v, unit, 0)))
+    if (!farFromOverflow(v) && isInfinite(resultFor(v, unit, 0)))
         throw std::overflow_error("Floating point overflow");
     const long double x = resultFor(v, unit, row);
     return fixedFormat ? fixedText(x, separators) : generalText(x, separators);
@@ -269,32 +312,41 @@ std::string fixedText(long double x, const Separators &separators)
     if (d.exponent > Digits::Max)
         return generalText(all, separators, Digits::Max, 2);
 
-    const std::string_view digits(d.digit.data(), std::size_t(d.count));
+    // Written into a buffer on the stack: a sign, up to 18 digits with a
+    // separator before every third, the decimal separator and two decimals.
     const int e = d.exponent;
-    std::string out;
+    const std::size_t longest = 1 + Digits::Max + Digits::Max / 3 * separators.thousands.size()
+                                + separators.decimal.size() + 2;
+    char local[64];
+    std::string large; // only for separators longer than any one character
+    if (longest > sizeof local)
+        large.resize(longest);
+    char *const start = longest > sizeof local ? large.data() : local;
+    char *p = start;
+    const auto put = [&p](std::string_view text) { p = std::copy(text.begin(), text.end(), p); };
     if (d.negative)
-        out += '-';
+        *p++ = '-';
     if (d.isZero() || e <= 0) {
-        out += '0';
+        *p++ = '0';
     } else {
         for (int i = 0; i < e; ++i) {
             if (i > 0 && (e - i) % 3 == 0)
-                out += separators.thousands;
-            out += i < d.count ? digits[std::size_t(i)] : '0';
+                put(separators.thousands);
+            *p++ = i < d.count ? d.digit[std::size_t(i)] : '0';
         }
     }
-    out += separators.decimal;
+    put(separators.decimal);
     // Two decimals: after -e zeros when e < 0, else the digits that follow the
     // integer part; zeros where no digit is left.
-    const std::size_t decimalsStart = out.size();
+    char decimals[2] = {'0', '0'};
     if (!d.isZero()) {
-        if (e < 0)
-            appendZeros(out, std::min(-e, 2));
-        if (d.count > std::max(e, 0))
-            out += digits.substr(std::size_t(std::max(e, 0)), 2);
+        int k = e < 0 ? std::min(-e, 2) : 0;
+        for (int i = std::max(e, 0); k < 2 && i < d.count; ++i)
+            decimals[k++] = d.digit[std::size_t(i)];
     }
-    out.resize(decimalsStart + 2, '0');
-    return out;
+    *p++ = decimals[0];
+    *p++ = decimals[1];
+    return std::string(start, p);
 }
 
 std::string generalText(long double x, const Separators &separators)
