@@ -23,3 +23,11 @@ void registerWindowsFonts()
     QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
     QFont::insertSubstitution(QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue"));
 }
+
+QString windowsFamily(const QString &face)
+{
+    if (QFontDatabase::families().contains(face, Qt::CaseInsensitive))
+        return face;
+    const QStringList alike = QFont::substitutes(face);
+    return alike.isEmpty() ? face : alike.constFirst();
+}
