@@ -7,12 +7,15 @@
 void registerWindowsFonts()
 {
     // Wine's outline Tahoma lives in a folder fontconfig does not scan.
-    bool haveTahoma = QFontDatabase::hasFamily(QStringLiteral("Tahoma"));
+    bool haveTahoma = false;
     for (const char *file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
         const QString path = QString::fromLatin1(file);
         if (QFile::exists(path) && QFontDatabase::addApplicationFont(path) >= 0)
             haveTahoma = true;
     }
+    // Asked only without Wine's: the question costs the font system a match.
+    if (!haveTahoma)
+        haveTahoma = QFontDatabase::hasFamily(QStringLiteral("Tahoma"));
 
     // Substitutes count only where the face itself is missing.
     const QString sans = QStringLiteral("Liberation Sans");
