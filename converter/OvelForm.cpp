@@ -8,6 +8,7 @@
 #include "MainForm.h"
 #include "NumSpinEdit.h"
 #include "NumericLocale.h"
+#include "WindowsFonts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -101,7 +102,7 @@ TfrmOvel::TfrmOvel(TfrmMain *host)
     meResult->setWordWrapMode(QTextOption::NoWrap);
     meResult->document()->setDefaultTextOption(QTextOption(Qt::AlignRight));
     meResult->document()->setDocumentMargin(0);
-    meResult->setFont(QFont(QStringLiteral("Courier New"), 10));
+    meResult->setFont(QFont(windowsFamily(QStringLiteral("Courier New")), 10));
     setPaletteColour(meResult, QPalette::Base, Qt::black);
     meResult->setAccessibleName(QStringLiteral("Conversions"));
 

@@ -360,15 +360,16 @@ QString TfrmMain::SettingsFile() const
 
 void TfrmMain::LoadPrefs()
 {
-    using ovel::profile::readIntValue;
-    const auto file = settingsPath();
-    setPrefsSlim(readIntValue(file, SettingsSection, "Slim").value_or(0) != 0);
-    setPrefsStayOnTop(readIntValue(file, SettingsSection, "StayOnTop").value_or(0) != 0);
+    using ovel::profile::intValue;
+    // One read of the file for all four keys.
+    const std::string text = ovel::profile::readFileText(settingsPath());
+    setPrefsSlim(intValue(text, SettingsSection, "Slim").value_or(0) != 0);
+    setPrefsStayOnTop(intValue(text, SettingsSection, "StayOnTop").value_or(0) != 0);
     // A missing position leaves the placement to the window system, axis by
     // axis: with one coordinate saved, the other is the one the system
     // chooses when it shows the window, and the saved one is applied then.
-    const auto left = readIntValue(file, SettingsSection, "Left");
-    const auto top = readIntValue(file, SettingsSection, "Top");
+    const auto left = intValue(text, SettingsSection, "Left");
+    const auto top = intValue(text, SettingsSection, "Top");
     m_pendingLeft.reset();
     m_pendingTop.reset();
     if (left && top) {

@@ -513,13 +513,19 @@ std::string readFileText(const std::filesystem::path &file)
     return existing.state == Existing::Read ? std::move(existing.text) : std::string();
 }
 
-std::optional<std::int32_t> readIntValue(const std::filesystem::path &file,
-                                         std::string_view section, std::string_view key)
+std::optional<std::int32_t> intValue(std::string_view text, std::string_view section,
+                                     std::string_view key)
 {
-    const std::optional<std::string> value = findValue(readFileText(file), section, key);
+    const std::optional<std::string> value = findValue(text, section, key);
     if (!value)
         return std::nullopt;
     return parseInt(*value);
+}
+
+std::optional<std::int32_t> readIntValue(const std::filesystem::path &file,
+                                         std::string_view section, std::string_view key)
+{
+    return intValue(readFileText(file), section, key);
 }
 
 std::int32_t readInt(const std::filesystem::path &file, std::string_view section,

@@ -50,6 +50,11 @@ std::string withValue(std::string_view text, std::string_view section, std::stri
 // nothing after them. Anything else, or a value out of range, gives nothing.
 std::optional<std::int32_t> parseInt(std::string_view text);
 
+// The value of section/key in the text read as parseInt does, or nothing
+// when the key or a well-formed number is missing.
+std::optional<std::int32_t> intValue(std::string_view text, std::string_view section,
+                                     std::string_view key);
+
 // The whole file, or an empty text when it is missing, cannot be read, is not
 // a plain file (a link is followed) or is larger than MaxFileSize.
 std::string readFileText(const std::filesystem::path &file);

@@ -7,12 +7,15 @@
 void registerWindowsFonts()
 {
     // Wine's outline Tahoma lives in a folder fontconfig does not scan.
-    bool haveTahoma = QFontDatabase::hasFamily(QStringLiteral("Tahoma"));
+    bool haveTahoma = false;
     for (const char *file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
         const QString path = QString::fromLatin1(file);
         if (QFile::exists(path) && QFontDatabase::addApplicationFont(path) >= 0)
             haveTahoma = true;
     }
+    // Asked only without Wine's: the question costs the font system a match.
+    if (!haveTahoma)
+        haveTahoma = QFontDatabase::hasFamily(QStringLiteral("Tahoma"));
 
     // Substitutes count only where the face itself is missing.
     const QString sans = QStringLiteral("Liberation Sans");
@@ -22,4 +25,12 @@ void registerWindowsFonts()
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), sans);
     QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
     QFont::insertSubstitution(QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue"));
+}
+
+QString windowsFamily(const QString &face)
+{
+    if (QFontDatabase::families().contains(face, Qt::CaseInsensitive))
+        return face;
+    const QStringList alike = QFont::substitutes(face);
+    return alike.isEmpty() ? face : alike.constFirst();
 }

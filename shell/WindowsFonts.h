@@ -1,7 +1,15 @@
 #pragma once
 
+#include <QString>
+
 // The program asks for Windows faces by name (Tahoma, Courier New, Comic Sans
 // MS, MS Sans Serif). This makes each of them resolve to the face itself or
 // to a registered look-alike, never to whatever the font system picks.
 // Call it once after the QApplication exists and before any window is built.
 void registerWindowsFonts();
+
+// The family to ask for in place of a Windows face: the face itself when it
+// is installed, else its registered look-alike. Asked for by a name it does
+// not have, the font system first sorts every installed font to find a
+// stand-in, and then again for the look-alike's fallbacks.
+QString windowsFamily(const QString &face);

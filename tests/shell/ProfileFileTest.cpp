@@ -292,6 +292,14 @@ TEST_F(ProfileFileTest, RoundTripKeepsForeignLines)
     EXPECT_EQ(readInt(file, "Main", "Extra", 33), 33);
     EXPECT_EQ(readInt(file, "Main", "Missing", -1), -1);
 
+    // The same answers from the text read once.
+    const std::string text = readFileText(file);
+    EXPECT_EQ(intValue(text, "Main", "Slim"), 1);
+    EXPECT_EQ(intValue(text, "main", "top"), -200);
+    EXPECT_EQ(intValue(text, "Other", "Slim"), 9);
+    EXPECT_EQ(intValue(text, "Main", "Extra"), std::nullopt);
+    EXPECT_EQ(intValue(text, "Main", "Missing"), std::nullopt);
+
     // Nothing but the settings file is left in the folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
