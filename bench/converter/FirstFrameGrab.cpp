@@ -6,14 +6,17 @@
 #include <QEnterEvent>
 #include <QFile>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
 
 #include <cstdio>
+#include <string>
 
 // Saves what the program shows, as PNG files in a folder: the first window,
-// its three menus, the About dialog, slim mode with the close button at rest
+// its three menus, each with an item under the mouse, the menu bar with an
+// open menu, the About dialog, slim mode with the close button at rest
 // and under the mouse, and the menu bar's overflow arrow. Run by two builds,
 // the files say whether a change altered a single pixel (first_frame.sh).
 //
@@ -69,7 +72,20 @@ int main(int argc, char *argv[])
             if (!QTest::qWaitForWindowExposed(menu))
                 return 1;
             ok &= save(folder, name, menu->grab());
+            // The last item is enabled in every menu.
+            menu->setActiveAction(menu->actions().constLast());
+            ok &= save(folder, (std::string(name) + "-selected").c_str(), menu->grab());
             menu->hide();
+        }
+
+        for (QMenu *menu : {program.frmMain.miFile, program.frmMain.miHelp}) {
+            program.frmMain.mbMain->setActiveAction(menu->menuAction());
+            if (!QTest::qWaitForWindowExposed(menu))
+                return 1;
+            ok &= save(folder, menu == program.frmMain.miFile ? "menubar-file-open" : "menubar-help-open",
+                       program.frmMain.mbMain->grab());
+            menu->hide();
+            QApplication::processEvents();
         }
 
         QTimer::singleShot(0, &app, [&] {
