@@ -18,6 +18,9 @@ inline QColor accentWithAlpha(int alpha)
     return colour;
 }
 
+// The menus' pale grey under the mouse.
+inline const QColor MenuSelectionColour(242, 242, 242);
+
 // Gives one role of the widget's palette its own colour; the other roles
 // keep following the parent.
 inline void setPaletteColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
@@ -25,4 +28,15 @@ inline void setPaletteColour(QWidget *widget, QPalette::ColorRole role, const QC
     QPalette palette = widget->palette();
     palette.setColor(role, colour);
     widget->setPalette(palette);
+}
+
+// Menus and the menu bar write in black in every state, not in the window's
+// accent, and mark the item under the mouse in pale grey with black text.
+inline void setMenuColours(QWidget *menu)
+{
+    QPalette palette = menu->palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText})
+        palette.setColor(role, Qt::black);
+    palette.setColor(QPalette::Highlight, MenuSelectionColour);
+    menu->setPalette(palette);
 }

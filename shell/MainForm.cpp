@@ -74,9 +74,7 @@ TfrmMain::TfrmMain(std::filesystem::path executable)
     mbMain = new QMenuBar(this);
     mbMain->setFixedHeight(24);
     mbMain->setFont(QFont(QStringLiteral("Tahoma"), 8));
-    mbMain->setStyleSheet(QStringLiteral(
-        "QMenuBar { color: black; }"
-        "QMenuBar::item:selected { background: rgb(242,242,242); color: black; }"));
+    setMenuColours(mbMain);
 
     pnTitle = new QWidget(this);
     pnTitle->setObjectName(QStringLiteral("pnTitle"));
@@ -198,12 +196,9 @@ void TfrmMain::createMenus()
     pabMain->addSeparator();
     pabMain->addAction(pabExit);
 
-    const QString menuStyle = QStringLiteral(
-        "QMenu { color: black; }"
-        "QMenu::item:selected { background: rgb(242,242,242); color: black; }");
     for (QMenu *menu : {miFile, miHelp, pabMain}) {
         menu->setFont(QFont(QStringLiteral("Tahoma"), 8));
-        menu->setStyleSheet(menuStyle);
+        setMenuColours(menu);
     }
 }
 

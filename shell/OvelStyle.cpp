@@ -3,6 +3,7 @@
 #include "DeferredIcon.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPointer>
 #include <QStyleOption>
 
@@ -25,4 +26,19 @@ QIcon TOvelStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption *
     return deferredIcon([base, standardIcon, direction] {
         return base ? base->standardIcon(standardIcon, &direction, nullptr) : QIcon();
     });
+}
+
+void TOvelStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                             const QWidget *widget) const
+{
+    const auto *menuBarItem = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+    if (element == CE_MenuBarItem && menuBarItem && (option->state & State_Selected)) {
+        painter->fillRect(option->rect, option->palette.highlight());
+        QStyleOptionMenuItem item = *menuBarItem;
+        item.palette.setBrush(QPalette::ButtonText, option->palette.highlightedText());
+        // The plain item: its text (or icon) alone, over the fill.
+        QCommonStyle::drawControl(element, &item, painter, widget);
+        return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
 }

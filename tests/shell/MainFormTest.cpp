@@ -1,6 +1,8 @@
 #include "CloseButtonPictures.h"
 #include "AboutForm.h"
+#include "Colours.h"
 #include "MainForm.h"
+#include "OvelStyle.h"
 #include "WindowsFonts.h"
 #include "../WindowPointer.h"
 
@@ -9,6 +11,8 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMoveEvent>
 #include <QProcess>
@@ -193,6 +197,7 @@ private slots:
     void settingsFileThatMustBeKeptIsReported();
     void settingsBesideAnExecutableInAFolderNotNamedInUtf8();
     void titleBandAndFonts();
+    void menusMarkTheItemUnderTheMouseInGrey();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -1078,6 +1083,74 @@ void MainFormTest::titleBandAndFonts()
              qPrintable(left.name()));
     QVERIFY2(qAbs(right.red() - 55) < 6 && qAbs(right.green() - 53) < 6 && qAbs(right.blue() - 7) < 6,
              qPrintable(right.name()));
+}
+
+namespace {
+
+// The darkest pixel of an area, where text is drawn at full strength.
+QColor darkestIn(const QImage &image, const QRect &area)
+{
+    QColor darkest(Qt::white);
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixelColor(x, y).lightness() < darkest.lightness())
+                darkest = image.pixelColor(x, y);
+    return darkest;
+}
+
+// Black text reads as a dark neutral grey at worst; the accent is olive.
+bool isBlackText(const QColor &colour)
+{
+    return colour.red() < 70 && qAbs(colour.red() - colour.blue()) < 12;
+}
+
+} // namespace
+
+void MainFormTest::menusMarkTheItemUnderTheMouseInGrey()
+{
+    TOvelStyle style;
+    makeHost();
+    attachTool();
+    host->mbMain->setStyle(&style);
+    showHost();
+
+    // The menu bar writes in black although the window takes the accent.
+    const QRect help = host->mbMain->actionGeometry(host->miHelp->menuAction());
+    QVERIFY2(isBlackText(darkestIn(host->mbMain->grab().toImage(), help)), "menu bar text");
+
+    // An open menu's title is filled flat, to its corners, with the pale grey
+    // and stays black.
+    host->mbMain->setActiveAction(host->miFile->menuAction());
+    QVERIFY(QTest::qWaitForWindowExposed(host->miFile, WindowWait));
+    const QRect file = host->mbMain->actionGeometry(host->miFile->menuAction());
+    const QImage bar = host->mbMain->grab().toImage();
+    QCOMPARE(bar.pixelColor(file.topLeft()), MenuSelectionColour);
+    QCOMPARE(bar.pixelColor(file.bottomRight()), MenuSelectionColour);
+    QVERIFY2(isBlackText(darkestIn(bar, file)), "open menu's title");
+    host->miFile->hide();
+
+    // In each menu the item under the mouse is pale grey with black text, and
+    // the others, disabled Help included, are black on the menu's ground.
+    for (QMenu *menu : {host->miFile, host->miHelp, host->pabMain}) {
+        menu->popup(host->mapToGlobal(QPoint(10, 10)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu, WindowWait));
+        QAction *last = menu->actions().constLast();
+        menu->setActiveAction(last);
+        const QImage picture = menu->grab().toImage();
+        const QRect selected = menu->actionGeometry(last);
+        QCOMPARE(picture.pixelColor(selected.right() - 2, selected.top() + 2), MenuSelectionColour);
+        QVERIFY2(isBlackText(darkestIn(picture, selected.adjusted(selected.height(), 1, -1, -1))),
+                 qPrintable(menu->title()));
+        for (QAction *other : menu->actions()) {
+            if (other == last || other->isSeparator() || !other->isVisible())
+                continue;
+            const QRect area = menu->actionGeometry(other);
+            QVERIFY(picture.pixelColor(area.right() - 2, area.top() + 2) != MenuSelectionColour);
+            QVERIFY2(isBlackText(darkestIn(picture, area.adjusted(area.height(), 1, -1, -1))),
+                     qPrintable(other->text()));
+        }
+        menu->hide();
+    }
 }
 
 QTEST_MAIN(MainFormTest)
