@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Start-up to the first shown window, PelmarOvel's start-up sequence against
-# the smallest Qt Widgets program showing one window, timed side by side with
+# the smallest Qt Widgets program showing one window, and that window with
+# one line of text in it, timed side by side with
 # hyperfine under a real X server (Xvfb) and on the offscreen platform, in
-# several short rounds that alternate the two programs, so that a load which
+# several short rounds that alternate the three programs, so that a load which
 # comes and goes on a shared machine weighs on both alike; then
 # peak memory (maximum resident set) with /usr/bin/time -v: of the two
 # drivers at their first show, and of PelmarOvel itself from start until
@@ -48,27 +49,31 @@ runs=${RUNS:-10}
 
 # Pooled over all rounds: each program's mean and spread, the ratio of the
 # means, the ratio within each round, whose range says how noisy it was, and
-# the ratio of processor times.
+# the ratio of processor times. The window with one line of text is the
+# least any window with text costs, so its ratio is the floor for ours.
 ratio() {
   python3 - "$@" <<'PY'
 import json, statistics, sys
-minimal, ovel, per_round, cpu = [], [], [], [[], []]
+names = ("minimal window", "... with one line of text", "Pelmar Ovel")
+times, per_round, cpu = [[], [], []], [[], []], [[], [], []]
 for path in sys.argv[1:]:
     r = json.load(open(path))["results"]
-    minimal += r[0]["times"]
-    ovel += r[1]["times"]
-    per_round.append(r[1]["mean"] / r[0]["mean"])
-    for i in (0, 1):
+    for i in range(3):
+        times[i] += r[i]["times"]
         cpu[i].append(r[i]["user"] + r[i]["system"])
-m, o = statistics.mean(minimal), statistics.mean(ovel)
-print(f"  minimal window: {m*1000:.1f} ms ± {statistics.stdev(minimal)*1000:.1f} (median {statistics.median(minimal)*1000:.1f})")
-print(f"  Pelmar Ovel:    {o*1000:.1f} ms ± {statistics.stdev(ovel)*1000:.1f} (median {statistics.median(ovel)*1000:.1f})")
-print(f"  ratio Pelmar Ovel / minimal: {o/m:.2f}")
-print(f"  ratio in each of {len(per_round)} rounds: " + " ".join(f"{x:.2f}" for x in per_round)
-      + f" (median {statistics.median(per_round):.2f})")
+    for i in (1, 2):
+        per_round[i - 1].append(r[i]["mean"] / r[0]["mean"])
+means = [statistics.mean(t) for t in times]
+for i, name in enumerate(names):
+    print(f"  {name + ':':27} {means[i]*1000:.1f} ms ± {statistics.stdev(times[i])*1000:.1f} (median {statistics.median(times[i])*1000:.1f})")
+for i, name in ((2, "Pelmar Ovel"), (1, "text window")):
+    rounds = per_round[i - 1]
+    print(f"  ratio {name} / minimal: {means[i]/means[0]:.2f}; in each of {len(rounds)} rounds "
+          + " ".join(f"{x:.2f}" for x in rounds) + f" (median {statistics.median(rounds):.2f})")
 # Processor time suffers less than the clock from other work on the machine.
-cm, co = statistics.mean(cpu[0]), statistics.mean(cpu[1])
-print(f"  processor time (user + system): minimal {cm*1000:.1f} ms, Pelmar Ovel {co*1000:.1f} ms, ratio {co/cm:.2f}")
+c = [statistics.mean(x) for x in cpu]
+print(f"  processor time (user + system): minimal {c[0]*1000:.1f} ms, text window {c[1]*1000:.1f} ms "
+      f"({c[1]/c[0]:.2f}), Pelmar Ovel {c[2]*1000:.1f} ms ({c[2]/c[0]:.2f})")
 PY
 }
 
@@ -78,6 +83,7 @@ for platform in xcb offscreen; do
   for round in $(seq "$rounds"); do
     hyperfine -N --warmup 3 --runs "$runs" --export-json "$work/$platform-$round.json" \
       -n minimal "${env[*]} $bin/minimal_window" \
+      -n text "${env[*]} $bin/text_window" \
       -n ovel "${env[*]} $bin/startup_to_first_show $work/PelmarOvel" >/dev/null 2>&1
     jsons+=("$work/$platform-$round.json")
   done
