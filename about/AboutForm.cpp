@@ -1,14 +1,14 @@
-#include "AboutForm.h"
+#include "about/AboutForm.h"
 
-#include "AboutPictures.h"
-#include "Colours.h"
-#include "Contact.h"
-#include "ErrorBox.h"
-#include "FileDate.h"
-#include "FileVersionInfo.h"
-#include "FrameExtents.h"
-#include "LinkLabel.h"
-#include "StringListArray.h"
+#include "about/AboutPictures.h"
+#include "ui/Colours.h"
+#include "about/Contact.h"
+#include "ui/ErrorBox.h"
+#include "about/FileDate.h"
+#include "controls/FileVersionInfo.h"
+#include "ui/FrameExtents.h"
+#include "about/LinkLabel.h"
+#include "controls/StringListArray.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "AboutPictures.h"
+#include "about/AboutPictures.h"
 
-#include "Colours.h"
+#include "ui/Colours.h"
 
 #include <QImage>
 #include <QLinearGradient>

@@ -1,4 +1,4 @@
-#include "Contact.h"
+#include "about/Contact.h"
 
 namespace ovel::contact {
 

@@ -1,4 +1,4 @@
-#include "FileDate.h"
+#include "about/FileDate.h"
 
 std::optional<QDateTime> toDosDateTime(const QDateTime &lastWrite)
 {

@@ -1,4 +1,4 @@
-#include "PlatformChoice.h"
+#include "app/PlatformChoice.h"
 
 namespace ovel::platform {
 

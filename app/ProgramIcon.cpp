@@ -1,5 +1,5 @@
-#include "ProgramIcon.h"
-#include "ProgramIconPixels.h"
+#include "app/ProgramIcon.h"
+#include "app/ProgramIconPixels.h"
 
 #include <QGuiApplication>
 #include <QImage>

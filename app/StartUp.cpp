@@ -1,9 +1,9 @@
-#include "StartUp.h"
+#include "app/StartUp.h"
 
-#include "NumSpinEdit.h"
-#include "OvelStyle.h"
-#include "ProgramIcon.h"
-#include "WindowsFonts.h"
+#include "controls/NumSpinEdit.h"
+#include "ui/OvelStyle.h"
+#include "app/ProgramIcon.h"
+#include "ui/WindowsFonts.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MainForm.h"
-#include "OvelForm.h"
+#include "shell/MainForm.h"
+#include "converter/OvelForm.h"
 
 #include <QString>
 

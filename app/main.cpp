@@ -1,5 +1,5 @@
-#include "PlatformChoice.h"
-#include "StartUp.h"
+#include "app/PlatformChoice.h"
+#include "app/StartUp.h"
 
 #include <QApplication>
 

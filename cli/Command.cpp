@@ -1,12 +1,12 @@
-#include "Command.h"
+#include "cli/Command.h"
 
-#include "LineReader.h"
-#include "Printable.h"
-#include "VersionCommands.h"
+#include "cli/LineReader.h"
+#include "cli/Printable.h"
+#include "cli/VersionCommands.h"
 
-#include "FileTotal.h"
-#include "LocaleCharset.h"
-#include "NumericLocale.h"
+#include "converter/FileTotal.h"
+#include "converter/LocaleCharset.h"
+#include "converter/NumericLocale.h"
 
 #include <algorithm>
 #include <array>

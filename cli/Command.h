@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine.h"
+#include "converter/Engine.h"
 
 #include <cstdio>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "Printable.h"
+#include "cli/Printable.h"
 
-#include "Engine.h"
-#include "NumericLocale.h"
+#include "converter/Engine.h"
+#include "converter/NumericLocale.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
-#include "VersionCommands.h"
+#include "cli/VersionCommands.h"
 
-#include "Printable.h"
-#include "VersionResource.h"
+#include "cli/Printable.h"
+#include "controls/VersionResource.h"
 
 #include <dlfcn.h>
 #include <unistd.h>

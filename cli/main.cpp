@@ -1,6 +1,6 @@
-#include "Command.h"
+#include "cli/Command.h"
 
-#include "NumericLocale.h"
+#include "converter/NumericLocale.h"
 
 #include <clocale>
 #include <cstdio>

@@ -1,7 +1,7 @@
-#include "FileVersionInfo.h"
+#include "controls/FileVersionInfo.h"
 
-#include "ShellType.h"
-#include "VersionResource.h"
+#include "controls/ShellType.h"
+#include "controls/VersionResource.h"
 
 #include <QFile>
 

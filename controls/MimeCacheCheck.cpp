@@ -1,4 +1,4 @@
-#include "MimeCacheCheck.h"
+#include "controls/MimeCacheCheck.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

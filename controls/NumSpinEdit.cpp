@@ -1,6 +1,6 @@
-#include "NumSpinEdit.h"
+#include "controls/NumSpinEdit.h"
 
-#include "NumSpinEditAccessible.h"
+#include "controls/NumSpinEditAccessible.h"
 
 #include <QContextMenuEvent>
 #include <QFocusEvent>

@@ -1,6 +1,6 @@
-#include "NumSpinEditAccessible.h"
+#include "controls/NumSpinEditAccessible.h"
 
-#include "NumSpinEdit.h"
+#include "controls/NumSpinEdit.h"
 
 namespace {
 

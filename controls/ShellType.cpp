@@ -1,6 +1,6 @@
-#include "ShellType.h"
+#include "controls/ShellType.h"
 
-#include "MimeCacheCheck.h"
+#include "controls/MimeCacheCheck.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // A loadable module giving the Qt-free command-line tool the file type name
 // without linking Qt at start-up: the tool opens it only when asked.
 
-#include "ShellType.h"
+#include "controls/ShellType.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "VersionResource.h"
+#include "controls/VersionResource.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

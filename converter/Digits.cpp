@@ -1,7 +1,7 @@
-#include "Digits.h"
+#include "converter/Digits.h"
 
-#include "DigitsDetail.h"
-#include "PowersOfTen.h"
+#include "converter/DigitsDetail.h"
+#include "converter/PowersOfTen.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Digits.h"
+#include "converter/Digits.h"
 
 // The pieces of the digit generation that the tests check on their own.
 namespace ovel::engine::detail {

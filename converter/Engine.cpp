@@ -1,7 +1,7 @@
-#include "Engine.h"
+#include "converter/Engine.h"
 
-#include "Digits.h"
-#include "PowerOfTwo.h"
+#include "converter/Digits.h"
+#include "converter/PowerOfTwo.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "FileTotal.h"
+#include "converter/FileTotal.h"
 
 #include <cerrno>
 #include <cstring>

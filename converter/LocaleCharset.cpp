@@ -1,4 +1,4 @@
-#include "LocaleCharset.h"
+#include "converter/LocaleCharset.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "NumericLocale.h"
+#include "converter/NumericLocale.h"
 
-#include "LocaleCharset.h"
+#include "converter/LocaleCharset.h"
 
 #include <algorithm>
 #include <array>

@@ -1,14 +1,14 @@
-#include "OvelForm.h"
+#include "converter/OvelForm.h"
 
-#include "AboutForm.h"
-#include "Colours.h"
-#include "Contact.h"
-#include "ErrorBox.h"
-#include "FileTotal.h"
-#include "MainForm.h"
-#include "NumSpinEdit.h"
-#include "NumericLocale.h"
-#include "WindowsFonts.h"
+#include "about/AboutForm.h"
+#include "ui/Colours.h"
+#include "about/Contact.h"
+#include "ui/ErrorBox.h"
+#include "converter/FileTotal.h"
+#include "shell/MainForm.h"
+#include "controls/NumSpinEdit.h"
+#include "converter/NumericLocale.h"
+#include "ui/WindowsFonts.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "PowerOfTwo.h"
+#include "converter/PowerOfTwo.h"
 
 #include <cstdint>
 #include <cstring>

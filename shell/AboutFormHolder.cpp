@@ -1,6 +1,6 @@
-#include "AboutFormHolder.h"
+#include "shell/AboutFormHolder.h"
 
-#include "AboutForm.h"
+#include "about/AboutForm.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "CategoryHeader.h"
+#include "shell/CategoryHeader.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "CloseButtonPictures.h"
+#include "shell/CloseButtonPictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,11 +1,11 @@
-#include "MainForm.h"
+#include "shell/MainForm.h"
 
-#include "AboutForm.h"
-#include "CloseButtonPictures.h"
-#include "Colours.h"
-#include "FrameExtents.h"
-#include "ProfileFile.h"
-#include "SettingsLocation.h"
+#include "about/AboutForm.h"
+#include "shell/CloseButtonPictures.h"
+#include "ui/Colours.h"
+#include "ui/FrameExtents.h"
+#include "shell/ProfileFile.h"
+#include "shell/SettingsLocation.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AboutFormHolder.h"
-#include "CategoryHeader.h"
-#include "ErrorBox.h"
-#include "SharedResources.h"
+#include "shell/AboutFormHolder.h"
+#include "shell/CategoryHeader.h"
+#include "ui/ErrorBox.h"
+#include "shell/SharedResources.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "SharedResources.h"
+#include "shell/SharedResources.h"
 
-#include "DeferredIcon.h"
+#include "ui/DeferredIcon.h"
 
 #include <QPainter>
 #include <QPainterPath>

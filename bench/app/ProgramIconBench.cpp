@@ -1,6 +1,6 @@
 // What the program's icon costs at start: building it, and taking every size
 // as images, as an X window's icon property needs them all.
-#include "ProgramIcon.h"
+#include "app/ProgramIcon.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,5 +1,5 @@
-#include "AboutForm.h"
-#include "StartUp.h"
+#include "about/AboutForm.h"
+#include "app/StartUp.h"
 
 #include <QApplication>
 #include <QDir>

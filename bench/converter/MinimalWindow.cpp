@@ -1,4 +1,4 @@
-#include "FirstExpose.h"
+#include "bench/converter/FirstExpose.h"
 
 #include <QApplication>
 #include <QWidget>

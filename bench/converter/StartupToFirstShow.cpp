@@ -1,5 +1,5 @@
-#include "FirstExpose.h"
-#include "StartUp.h"
+#include "bench/converter/FirstExpose.h"
+#include "app/StartUp.h"
 
 #include <QApplication>
 

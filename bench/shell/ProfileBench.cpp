@@ -2,7 +2,7 @@
 // small file and for a large file full of other sections, in 8-bit and in
 // UTF-16; and what start and exit cost with the settings file on disk: a
 // whole save, and a 2 GiB (sparse) file that must be turned away unread.
-#include "ProfileFile.h"
+#include "shell/ProfileFile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // How long naming a file's type takes, the check of the MIME caches
 // included, once Qt's database is loaded.
-#include "ShellType.h"
+#include "controls/ShellType.h"
 
 #include <QString>
 

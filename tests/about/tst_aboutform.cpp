@@ -1,11 +1,11 @@
-#include "AboutForm.h"
-#include "AboutPictures.h"
-#include "Contact.h"
-#include "ErrorBox.h"
-#include "FileDate.h"
-#include "FileVersionInfo.h"
-#include "LinkLabel.h"
-#include "../WindowPointer.h"
+#include "about/AboutForm.h"
+#include "about/AboutPictures.h"
+#include "about/Contact.h"
+#include "ui/ErrorBox.h"
+#include "about/FileDate.h"
+#include "controls/FileVersionInfo.h"
+#include "about/LinkLabel.h"
+#include "tests/WindowPointer.h"
 
 #include <QApplication>
 #include <QEnterEvent>

@@ -1,9 +1,9 @@
-#include "Command.h"
-#include "FileTotal.h"
-#include "LineReader.h"
-#include "TempFolder.h"
-#include "VersionResource.h"
-#include "VersionTestBuilder.h"
+#include "cli/Command.h"
+#include "converter/FileTotal.h"
+#include "cli/LineReader.h"
+#include "tests/cli/TempFolder.h"
+#include "controls/VersionResource.h"
+#include "tests/version/VersionTestBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TempFolder.h"
+#include "tests/cli/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "AboutForm.h"
-#include "NumSpinEdit.h"
-#include "StartUp.h"
-#include "../WindowPointer.h"
+#include "about/AboutForm.h"
+#include "controls/NumSpinEdit.h"
+#include "app/StartUp.h"
+#include "tests/WindowPointer.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

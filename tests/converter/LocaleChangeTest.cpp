@@ -1,5 +1,5 @@
-#include "NumSpinEdit.h"
-#include "StartUp.h"
+#include "controls/NumSpinEdit.h"
+#include "app/StartUp.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,8 +1,8 @@
-#include "AboutForm.h"
-#include "CloseButtonPictures.h"
-#include "Contact.h"
-#include "LinkLabel.h"
-#include "StartUp.h"
+#include "about/AboutForm.h"
+#include "shell/CloseButtonPictures.h"
+#include "about/Contact.h"
+#include "about/LinkLabel.h"
+#include "app/StartUp.h"
 
 #include <QApplication>
 #include <QFile>

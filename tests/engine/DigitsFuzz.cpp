@@ -2,9 +2,9 @@
 // scaling by a power of two on the bits equals the processor's multiplication.
 // Any integer of up to 128 bits and exponent: the value the tables read
 // equals the C library's.
-#include "Digits.h"
-#include "PowerOfTwo.h"
-#include "ReferenceDigits.h"
+#include "converter/Digits.h"
+#include "converter/PowerOfTwo.h"
+#include "tests/engine/ReferenceDigits.h"
 
 #include <cmath>
 #include <cstdint>

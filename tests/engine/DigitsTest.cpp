@@ -1,7 +1,7 @@
-#include "Digits.h"
-#include "DigitsDetail.h"
-#include "Engine.h"
-#include "ReferenceDigits.h"
+#include "converter/Digits.h"
+#include "converter/DigitsDetail.h"
+#include "converter/Engine.h"
+#include "tests/engine/ReferenceDigits.h"
 
 #include <gtest/gtest.h>
 

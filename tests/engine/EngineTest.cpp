@@ -1,4 +1,4 @@
-#include "Engine.h"
+#include "converter/Engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "NumericLocale.h"
+#include "converter/NumericLocale.h"
 
 #include <gtest/gtest.h>
 

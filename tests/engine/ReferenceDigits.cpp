@@ -1,4 +1,4 @@
-#include "ReferenceDigits.h"
+#include "tests/engine/ReferenceDigits.h"
 
 #include <cfloat>
 #include <cmath>

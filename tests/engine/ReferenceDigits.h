@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Digits.h"
+#include "converter/Digits.h"
 
 // The straightforward exact digits, kept for the tests to check the fast ones
 // against: the value is written out in full as a big integer (or fraction

@@ -1,5 +1,5 @@
-#include "NumSpinEdit.h"
-#include "../WindowPointer.h"
+#include "controls/NumSpinEdit.h"
+#include "tests/WindowPointer.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "DeferredIcon.h"
-#include "OvelStyle.h"
+#include "ui/DeferredIcon.h"
+#include "ui/OvelStyle.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,5 +1,5 @@
-#include "MainForm.h"
-#include "ErrorBox.h"
+#include "shell/MainForm.h"
+#include "ui/ErrorBox.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "CloseButtonPictures.h"
-#include "AboutForm.h"
-#include "Colours.h"
-#include "MainForm.h"
-#include "OvelStyle.h"
-#include "WindowsFonts.h"
-#include "../WindowPointer.h"
+#include "shell/CloseButtonPictures.h"
+#include "about/AboutForm.h"
+#include "ui/Colours.h"
+#include "shell/MainForm.h"
+#include "ui/OvelStyle.h"
+#include "ui/WindowsFonts.h"
+#include "tests/WindowPointer.h"
 
 #include <QApplication>
 #include <QDir>

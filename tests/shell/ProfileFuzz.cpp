@@ -3,7 +3,7 @@
 // writing is idempotent and that a UTF-16 text stays UTF-16. Every input is
 // also tried as UTF-16 (behind a byte-order mark) and with CR alone ending
 // its lines, so those readings are always exercised.
-#include "ProfileFile.h"
+#include "shell/ProfileFile.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "StringListArray.h"
+#include "controls/StringListArray.h"
 
 #include <gtest/gtest.h>
 

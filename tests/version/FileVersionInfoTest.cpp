@@ -1,6 +1,6 @@
-#include "FileVersionInfo.h"
+#include "controls/FileVersionInfo.h"
 
-#include "MimeCacheBuilder.h"
+#include "tests/version/MimeCacheBuilder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "MimeCacheCheck.h"
+#include "controls/MimeCacheCheck.h"
 
-#include "MimeCacheBuilder.h"
+#include "tests/version/MimeCacheBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Writes the tests' small sound MIME cache to the path given, as a seed for
 // the cache checker's fuzz target.
 
-#include "MimeCacheBuilder.h"
+#include "tests/version/MimeCacheBuilder.h"
 
 #include <fstream>
 

@@ -1,6 +1,6 @@
-#include "VersionCommands.h"
+#include "cli/VersionCommands.h"
 
-#include "MimeCacheBuilder.h"
+#include "tests/version/MimeCacheBuilder.h"
 
 #include <gtest/gtest.h>
 

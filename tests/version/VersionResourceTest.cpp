@@ -1,6 +1,6 @@
-#include "VersionResource.h"
+#include "controls/VersionResource.h"
 
-#include "VersionTestBuilder.h"
+#include "tests/version/VersionTestBuilder.h"
 
 #include <gtest/gtest.h>
 

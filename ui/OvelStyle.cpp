@@ -1,6 +1,6 @@
-#include "OvelStyle.h"
+#include "ui/OvelStyle.h"
 
-#include "DeferredIcon.h"
+#include "ui/DeferredIcon.h"
 
 #include <QGuiApplication>
 #include <QPainter>

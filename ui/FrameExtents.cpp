@@ -1,4 +1,4 @@
-#include "FrameExtents.h"
+#include "ui/FrameExtents.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>

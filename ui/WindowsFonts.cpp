@@ -1,4 +1,4 @@
-#include "WindowsFonts.h"
+#include "ui/WindowsFonts.h"
 
 #include <QFile>
 #include <QFont>

@@ -1,0 +1,48 @@
+# Checks that no folder includes a folder above it. Every include of the
+# project names its folder ("ui/ErrorBox.h"); a file may include from its
+# own folder and from folders of a lower layer only. Within the windows'
+# layer the About dialog, the host and the converter panel build on one
+# another in that order, so no two of them can include each other.
+#   cmake -DSOURCE_DIR=<root> -P CheckLayers.cmake
+
+set(layer_base 0)      # Qt-free building blocks
+set(layer_ui 1)        # the shared UI floor
+set(layer_controls 2)  # reusable controls (and the Qt-free version reader)
+set(layer_about 3)     # windows: the About dialog,
+set(layer_shell 4)     #   the host (which shows the About dialog),
+set(layer_converter 5) #   the converter panel (hosted by the host)
+set(layer_app 6)       # the program's start-up
+set(layer_cli 6)       # `ovel`
+set(layer_data 6)      # build-time tools
+set(layer_tests 7)
+set(layer_bench 7)
+set(folders base ui controls about shell converter app cli data tests bench)
+
+set(problems "")
+foreach(folder ${folders})
+  file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+  foreach(source ${sources})
+    file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" included "${line}")
+      if(included MATCHES "\\.moc$")
+        continue()
+      endif()
+      if(NOT included MATCHES "^([a-z]+)/")
+        string(APPEND problems "${source}: \"${included}\" does not name its folder\n")
+        continue()
+      endif()
+      set(target_folder ${CMAKE_MATCH_1})
+      if(NOT DEFINED layer_${target_folder})
+        string(APPEND problems "${source}: \"${included}\" is in no known folder\n")
+      elseif(NOT target_folder STREQUAL folder AND NOT layer_${target_folder} LESS layer_${folder})
+        string(APPEND problems "${source}: ${folder}/ includes ${included}, which is not below it\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(problems)
+  message(FATAL_ERROR "Includes that reach up a layer:\n${problems}")
+endif()
+message(STATUS "Every include reaches down or stays in its folder.")
