@@ -304,10 +304,13 @@ void ConverterFormTest::firstStartShowsAboutBeforeTheHost()
 
     struct Seen
     {
-        bool dialog = false, english = false, paymentPage = false, hostHidden = false, fieldNotBuilt = false;
+        bool dialog = false, english = false, paymentPage = false, hostHidden = false;
     };
     for (int start = 1; start <= 2; ++start) {
         Seen seen;
+        program = std::make_unique<TOvelProgram>(exe);
+        // Building the windows shows nothing yet.
+        QVERIFY(!QApplication::activeModalWidget());
         QTimer::singleShot(0, this, [&] {
             auto *about = qobject_cast<TqvAboutForm *>(QApplication::activeModalWidget());
             if (!about)
@@ -317,25 +320,20 @@ void ConverterFormTest::firstStartShowsAboutBeforeTheHost()
             seen.paymentPage = about->pcAbout->currentWidget() == about->tsPayment;
             auto *host = qobject_cast<TfrmMain *>(about->parentWidget());
             seen.hostHidden = host && !host->isVisible();
-            seen.fieldNotBuilt = host && !host->ToolPanel()->findChild<TdpNumSpinEdit *>();
             closeAbout(about);
         });
-        program = std::make_unique<TOvelProgram>(exe);
+        program->show();
         if (start == 1) {
             QVERIFY(seen.dialog);
             QVERIFY(seen.english);
             QVERIFY(seen.paymentPage);
             QVERIFY(seen.hostHidden);
-            QVERIFY(seen.fieldNotBuilt);
             QVERIFY(!host().AboutForm->isVisible());
-            // The converter goes on once the dialog is closed.
-            QVERIFY(form().nseValue);
         } else {
             // The settings written at the first end make this a later start.
             QVERIFY(!seen.dialog);
             QVERIFY(!QApplication::activeModalWidget());
         }
-        program->show();
         QVERIFY(QTest::qWaitForWindowActive(&host(), WindowWait));
         QCOMPARE(QApplication::focusWidget(), form().nseValue);
         program.reset();
@@ -555,10 +553,10 @@ void ConverterFormTest::dropSumsTheFiles_data()
     QTest::addColumn<QStringList>("rows"); // "row=line" checks of the final listing
     QTest::addColumn<int>("listings");     // listings written by the drop
 
-    // The field's new text lists once in the old unit, then again in bytes.
+    // The total is listed once, in bytes.
     QTest::newRow("1000 + 24 bytes")
         << QList<qint64>{1000, 24} << QString() << 0 << QStringLiteral("1024")
-        << QStringList{QStringLiteral("7=1,024.00  Byte       B < "), QStringLiteral("8=1.00  Kilobyte  KB   ")} << 2;
+        << QStringList{QStringLiteral("7=1,024.00  Byte       B < "), QStringLiteral("8=1.00  Kilobyte  KB   ")} << 1;
     QTest::newRow("zero bytes") << QList<qint64>{0} << QStringLiteral("5") << 9 << QStringLiteral("0") << QStringList()
                                 << 0;
     QTest::newRow("total equal to the field") << QList<qint64>{1000, 24} << QStringLiteral("1024") << 9
