@@ -1,6 +1,7 @@
 #include "converter/OvelForm.h"
 
 #include "about/AboutForm.h"
+#include "base/Product.h"
 #include "ui/Colours.h"
 #include "about/Contact.h"
 #include "ui/ErrorBox.h"
@@ -168,10 +169,11 @@ void TfrmOvel::connectSignals()
 void TfrmOvel::AttachToHost()
 {
     m_host->setToolPanel(pnlMain);
-    QCoreApplication::setApplicationName(QStringLiteral("Pelmar Ovel"));
+    const QString productName = fromUtf8(ovel::base::ProductName);
+    QCoreApplication::setApplicationName(productName);
     m_host->setWinMinWidth(HostWidth);
     m_host->setWinMinHeight(HostFullHeight);
-    m_host->setWindowTitle(QStringLiteral("Pelmar Ovel"));
+    m_host->setWindowTitle(productName);
     m_host->setTitleCaption(QStringLiteral("Ovel - Tamrisk"));
     m_host->setStatusText(QStringLiteral("Enter a value, or drop file(s) to convert denomination."));
     m_host->setAllowFileDrop(true);
@@ -312,7 +314,7 @@ void TfrmOvel::OonAfterFileDrop(QObject *)
         const QSignalBlocker quiet(nseValue);
         nseValue->setText(QString::number(total));
     }
-    cbDenomination->setCurrentIndex(ByteUnit);
+    cbDenomination->setCurrentIndex(ovel::engine::ByteUnit);
     Recalculate();
 }
 

@@ -20,7 +20,6 @@ class TfrmOvel : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int ByteUnit = 7;
     // The size the converter gives its host: its width, and its full height
     // (outer, frame included) when not slim.
     static constexpr int HostWidth = 355;
