@@ -4,6 +4,7 @@
 #include "tests/cli/TempFolder.h"
 #include "controls/VersionResource.h"
 #include "tests/version/VersionTestBuilder.h"
+#include "tests/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@
 #include <unistd.h>
 
 namespace {
+
+using ovel::test::PrintTo;
 
 using ovel::cli::quantityFromText;
 using ovel::cli::unitFromArgument;
@@ -347,7 +350,7 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"C1ByteInLatin1", {"1\x9B" "2J"}, "", "ISO-8859-1", "\"1\\x9b2J\""},
         EscapeCase{"InputLine", {}, "1\x1b[31m KB\n", "UTF-8", "line 1: \"1\\x1b[31m KB\""},
         EscapeCase{"InputUnit", {}, "1 K\x1b" "B\n", "UTF-8", "line 1: unknown UNIT \"K\\x1bB\""}),
-    [](const testing::TestParamInfo<EscapeCase> &info) { return std::string(info.param.name); });
+    ovel::test::RowName());
 
 // A little-endian 64-bit ELF file whose ".ovel_version" section holds the
 // resource, as our own executables carry theirs.
@@ -450,7 +453,7 @@ INSTANTIATE_TEST_SUITE_P(
         SeparatorOptionCase{"NoBreakSpaceGrouping", {"--thousands-separator=\u00A0"}, English, ""},
         SeparatorOptionCase{"Swapped", {"--decimal-separator=,", "--thousands-separator=."}, English, ""},
         SeparatorOptionCase{"DecimalDropsTheLocalesSameGrouping", {"--decimal-separator=."}, {",", "."}, ""}),
-    [](const testing::TestParamInfo<SeparatorOptionCase> &info) { return std::string(info.param.name); });
+    ovel::test::RowName());
 
 TEST(Command, OptionsAnywhereBeforeTheEndOfOptions)
 {
@@ -522,7 +525,7 @@ INSTANTIATE_TEST_SUITE_P(
                     GluedCase{"SymbolsAreCaseSensitive", "1.5gb", "", 0}, GluedCase{"UnknownUnit", "1.5GiB", "", 0},
                     GluedCase{"IndexCannotBeGlued", "18", "18", 7}, GluedCase{"UnitAlone", "KB", "", 0},
                     GluedCase{"NotANumberBeforeTheUnit", "x1KB", "", 0}),
-    [](const testing::TestParamInfo<GluedCase> &info) { return std::string(info.param.name); });
+    ovel::test::RowName());
 
 TEST(Command, ToPrintsOnlyThatRowsNumberText)
 {

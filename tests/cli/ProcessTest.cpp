@@ -1,4 +1,5 @@
 #include "tests/cli/TempFolder.h"
+#include "tests/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include <unistd.h>
 
 namespace {
+
+using ovel::test::PrintTo;
 
 struct Result
 {
@@ -183,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "1234567,5", "10\u00A0" "113\u00A0" "576\u00A0" "960,00  Bit        b   "},
         LocaleCase{"SameSeparatorsDropGrouping", {"LC_ALL=xx_SAME.UTF-8"}, "1234567,5",
                    "10113576960,00  Bit        b   "}),
-    [](const testing::TestParamInfo<LocaleCase> &info) { return std::string(info.param.name); });
+    ovel::test::RowName());
 
 // A person watching a pipe sees each answer as soon as its line is in.
 TEST(Process, LineBufferedAnswersEachLineAtOnce)

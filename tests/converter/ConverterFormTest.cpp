@@ -2,6 +2,7 @@
 #include "controls/NumSpinEdit.h"
 #include "app/StartUp.h"
 #include "tests/WindowPointer.h"
+#include "tests/WindowWait.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -25,10 +26,8 @@
 #include <fstream>
 #include <memory>
 
+using ovel::test::WindowWait;
 
-// A window manager on a busy machine may take its time to show and focus a
-// window; the offscreen platform answers at once.
-constexpr int WindowWait = 30000;
 namespace {
 
 void writeFile(const QString &path, qint64 size)
@@ -153,26 +152,10 @@ private:
     {
         QTest::keyClicks(form().nseValue, keys);
     }
-    bool drop(const QStringList &paths)
-    {
-        QMimeData data;
-        QList<QUrl> urls;
-        for (const QString &p : paths)
-            urls << QUrl::fromLocalFile(p);
-        data.setUrls(urls);
-        return drop(data);
-    }
-    bool drop(const QMimeData &data)
-    {
-        const QPoint at = form().meResult->mapTo(&host(), form().meResult->rect().center());
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(&host(), &enter);
-        if (!enter.isAccepted())
-            return false;
-        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(&host(), &dropped);
-        return dropped.isAccepted();
-    }
+    // Drops land on the listing, where a user lets go of them.
+    QPoint dropPoint() { return form().meResult->mapTo(&host(), form().meResult->rect().center()); }
+    bool drop(const QStringList &paths) { return ovel::test::dropFiles(&host(), dropPoint(), paths); }
+    bool drop(const QMimeData &data) { return ovel::test::drop(&host(), dropPoint(), data); }
 };
 
 void ConverterFormTest::initTestCase()
