@@ -1,7 +1,7 @@
 # Fails when a place that names the program's version lags behind
 # project(VERSION): the changelog's top entry, the AppStream record's release
 # (version and date, the date being the changelog entry's), and the package
-# file name the README tells users to install.
+# file names the README tells users to install.
 #   cmake -DSOURCE_DIR=<root> -DVERSION=<project version> -DMETAINFO=<built metainfo> -P VersionWrittenOnce.cmake
 include(${SOURCE_DIR}/data/ChangelogTop.cmake)
 
@@ -21,15 +21,15 @@ elseif(NOT CMAKE_MATCH_1 STREQUAL VERSION OR NOT CMAKE_MATCH_2 STREQUAL top_DATE
   string(APPEND problems "${METAINFO}: the release is ${CMAKE_MATCH_1} of ${CMAKE_MATCH_2}, not ${VERSION} of ${top_DATE}\n")
 endif()
 
-file(STRINGS ${SOURCE_DIR}/README.md named REGEX "pelmar-ovel_[^ ]*_amd64\\.deb")
+file(STRINGS ${SOURCE_DIR}/README.md named REGEX "pelmar-ovel(-dbgsym)?_[^ ]*_amd64\\.d?deb")
 if(named STREQUAL "")
   string(APPEND problems "README.md names no package file\n")
 endif()
 foreach(line IN LISTS named)
-  string(REGEX MATCHALL "pelmar-ovel_[^_ ]*_amd64\\.deb" files "${line}")
+  string(REGEX MATCHALL "pelmar-ovel(-dbgsym)?_[^_ ]*_amd64\\.d?deb" files "${line}")
   foreach(file IN LISTS files)
-    if(NOT file STREQUAL "pelmar-ovel_${VERSION}_amd64.deb")
-      string(APPEND problems "README.md names ${file}, not pelmar-ovel_${VERSION}_amd64.deb\n")
+    if(NOT file MATCHES "^pelmar-ovel(-dbgsym)?_${VERSION}_amd64\\.d?deb$")
+      string(APPEND problems "README.md names ${file}, not version ${VERSION}\n")
     endif()
   endforeach()
 endforeach()
