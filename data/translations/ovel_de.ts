@@ -63,60 +63,60 @@
         <translation>Geben Sie einen Wert ein oder ziehen Sie Dateien hierher, um die Einheit umzurechnen.</translation>
     </message>
     <message>
-        <source>Bit        b</source>
-        <translation>Bit        b</translation>
+        <source>bit</source>
+        <translation>Bit</translation>
     </message>
     <message>
-        <source>Kilobit   Kb</source>
-        <translation>Kilobit   Kb</translation>
+        <source>kilobit</source>
+        <translation>Kilobit</translation>
     </message>
     <message>
-        <source>Megabit   Mb</source>
-        <translation>Megabit   Mb</translation>
+        <source>megabit</source>
+        <translation>Megabit</translation>
     </message>
     <message>
-        <source>Gigabit   Gb</source>
-        <translation>Gigabit   Gb</translation>
+        <source>gigabit</source>
+        <translation>Gigabit</translation>
     </message>
     <message>
-        <source>Terabit   Tb</source>
-        <translation>Terabit   Tb</translation>
+        <source>terabit</source>
+        <translation>Terabit</translation>
     </message>
     <message>
-        <source>Petabit   Pb</source>
-        <translation>Petabit   Pb</translation>
+        <source>petabit</source>
+        <translation>Petabit</translation>
     </message>
     <message>
-        <source>Exabit    Eb</source>
-        <translation>Exabit    Eb</translation>
+        <source>exabit</source>
+        <translation>Exabit</translation>
     </message>
     <message>
-        <source>Byte       B</source>
-        <translation>Byte       B</translation>
+        <source>byte</source>
+        <translation>Byte</translation>
     </message>
     <message>
-        <source>Kilobyte  KB</source>
-        <translation>Kilobyte  KB</translation>
+        <source>kilobyte</source>
+        <translation>Kilobyte</translation>
     </message>
     <message>
-        <source>Megabyte  MB</source>
-        <translation>Megabyte  MB</translation>
+        <source>megabyte</source>
+        <translation>Megabyte</translation>
     </message>
     <message>
-        <source>Gigabyte  GB</source>
-        <translation>Gigabyte  GB</translation>
+        <source>gigabyte</source>
+        <translation>Gigabyte</translation>
     </message>
     <message>
-        <source>Terabyte  TB</source>
-        <translation>Terabyte  TB</translation>
+        <source>terabyte</source>
+        <translation>Terabyte</translation>
     </message>
     <message>
-        <source>Petabyte  PB</source>
-        <translation>Petabyte  PB</translation>
+        <source>petabyte</source>
+        <translation>Petabyte</translation>
     </message>
     <message>
-        <source>Exabyte   EB</source>
-        <translation>Exabyte   EB</translation>
+        <source>exabyte</source>
+        <translation>Exabyte</translation>
     </message>
 </context>
 <context>

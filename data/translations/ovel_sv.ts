@@ -63,60 +63,60 @@
         <translation>Skriv ett värde, eller släpp fil(er) för att räkna om enheten.</translation>
     </message>
     <message>
-        <source>Bit        b</source>
-        <translation>Bit        b</translation>
+        <source>bit</source>
+        <translation>bit</translation>
     </message>
     <message>
-        <source>Kilobit   Kb</source>
-        <translation>Kilobit   Kb</translation>
+        <source>kilobit</source>
+        <translation>kilobit</translation>
     </message>
     <message>
-        <source>Megabit   Mb</source>
-        <translation>Megabit   Mb</translation>
+        <source>megabit</source>
+        <translation>megabit</translation>
     </message>
     <message>
-        <source>Gigabit   Gb</source>
-        <translation>Gigabit   Gb</translation>
+        <source>gigabit</source>
+        <translation>gigabit</translation>
     </message>
     <message>
-        <source>Terabit   Tb</source>
-        <translation>Terabit   Tb</translation>
+        <source>terabit</source>
+        <translation>terabit</translation>
     </message>
     <message>
-        <source>Petabit   Pb</source>
-        <translation>Petabit   Pb</translation>
+        <source>petabit</source>
+        <translation>petabit</translation>
     </message>
     <message>
-        <source>Exabit    Eb</source>
-        <translation>Exabit    Eb</translation>
+        <source>exabit</source>
+        <translation>exabit</translation>
     </message>
     <message>
-        <source>Byte       B</source>
-        <translation>Byte       B</translation>
+        <source>byte</source>
+        <translation>byte</translation>
     </message>
     <message>
-        <source>Kilobyte  KB</source>
-        <translation>Kilobyte  KB</translation>
+        <source>kilobyte</source>
+        <translation>kilobyte</translation>
     </message>
     <message>
-        <source>Megabyte  MB</source>
-        <translation>Megabyte  MB</translation>
+        <source>megabyte</source>
+        <translation>megabyte</translation>
     </message>
     <message>
-        <source>Gigabyte  GB</source>
-        <translation>Gigabyte  GB</translation>
+        <source>gigabyte</source>
+        <translation>gigabyte</translation>
     </message>
     <message>
-        <source>Terabyte  TB</source>
-        <translation>Terabyte  TB</translation>
+        <source>terabyte</source>
+        <translation>terabyte</translation>
     </message>
     <message>
-        <source>Petabyte  PB</source>
-        <translation>Petabyte  PB</translation>
+        <source>petabyte</source>
+        <translation>petabyte</translation>
     </message>
     <message>
-        <source>Exabyte   EB</source>
-        <translation>Exabyte   EB</translation>
+        <source>exabyte</source>
+        <translation>exabyte</translation>
     </message>
 </context>
 <context>

@@ -63,17 +63,17 @@ void TranslationsTest::windowTexts_data()
     const QStringList english{
         QStringLiteral("&File"), QStringLiteral("S&tay On Top"), QStringLiteral("&Help"),
         QStringLiteral("Enter a value, or drop file(s) to convert denomination."),
-        QStringLiteral("Megabyte  MB"), QStringLiteral("Floating point overflow."),
+        QStringLiteral("megabyte"), QStringLiteral("Floating point overflow."),
     };
     const QStringList swedish{
         QStringLiteral("&Arkiv"), QStringLiteral("A&lltid överst"), QStringLiteral("&Hjälp"),
         QStringLiteral("Skriv ett värde, eller släpp fil(er) för att räkna om enheten."),
-        QStringLiteral("Megabyte  MB"), QStringLiteral("Flyttalsspill."),
+        QStringLiteral("megabyte"), QStringLiteral("Flyttalsspill."),
     };
     const QStringList german{
         QStringLiteral("&Datei"), QStringLiteral("Immer im &Vordergrund"), QStringLiteral("&Hilfe"),
         QStringLiteral("Geben Sie einen Wert ein oder ziehen Sie Dateien hierher, um die Einheit umzurechnen."),
-        QStringLiteral("Megabyte  MB"), QStringLiteral("Gleitkommaüberlauf."),
+        QStringLiteral("Megabyte"), QStringLiteral("Gleitkommaüberlauf."),
     };
     QTest::newRow("Swedish") << QString() << QStringLiteral("sv_SE.UTF-8") << swedish;
     QTest::newRow("German") << QString() << QStringLiteral("de_DE.UTF-8") << german;
