@@ -115,7 +115,8 @@ if [ -f "$deb" ]; then
   # The debug information went into a package of its own.
   dbgsym=$work/package/pelmar-ovel-dbgsym_${version}_amd64.ddeb
   if [ -f "$dbgsym" ]; then
-    dpkg-deb -c "$dbgsym" | grep -q '/usr/lib/debug/.build-id/' || fail "the debug-symbol package holds no debug information"
+    dpkg-deb -c "$dbgsym" >"$work/dbgsym.list"
+    grep -q '/usr/lib/debug/.build-id/' "$work/dbgsym.list" || fail "the debug-symbol package holds no debug information"
   else
     fail "cpack made no $(basename "$dbgsym")"
   fi
