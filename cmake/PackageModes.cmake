@@ -11,10 +11,43 @@
 # bytes whenever it is packaged.
 #
 # After packaging: the package files themselves are made 0644, for an apt or
-# a web server that reads them as another user.
+# a web server that reads them as another user. The debug-symbol package is
+# staged by the DEB generator after the script's first run, so its folders
+# keep the packager's umask, and CMake 3.25 writes the staging folder's
+# absolute path into its md5sums; it is unpacked, put right and packed again
+# with dpkg-deb, which takes its times from SOURCE_DATE_EPOCH.
 
 if(CPACK_PACKAGE_FILES)
+  # cpack lists the .deb, not the debug-symbol package beside it.
+  set(packages "")
   foreach(file IN LISTS CPACK_PACKAGE_FILES)
+    list(APPEND packages "${file}")
+    string(REGEX REPLACE "^(.*/[^/_]+)(_[^/]+)\\.deb$" "\\1-dbgsym\\2.ddeb" dbgsym "${file}")
+    if(NOT dbgsym STREQUAL file AND EXISTS "${dbgsym}")
+      list(APPEND packages "${dbgsym}")
+    endif()
+  endforeach()
+  foreach(file IN LISTS packages)
+    if(file MATCHES "\\.ddeb$")
+      set(tree "${file}.tree")
+      file(REMOVE_RECURSE "${tree}")
+      execute_process(COMMAND dpkg-deb -R "${file}" "${tree}" COMMAND_ERROR_IS_FATAL ANY)
+      file(READ "${tree}/DEBIAN/md5sums" sums)
+      string(REGEX REPLACE "  [^\n]*-dbgsym/" "  " sums "${sums}")
+      file(WRITE "${tree}/DEBIAN/md5sums" "${sums}")
+      file(GLOB_RECURSE entries LIST_DIRECTORIES TRUE "${tree}/*")
+      foreach(entry IN LISTS entries ITEMS "${tree}")
+        if(IS_DIRECTORY "${entry}")
+          file(CHMOD "${entry}" PERMISSIONS
+               OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+        else()
+          file(CHMOD "${entry}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+        endif()
+      endforeach()
+      execute_process(COMMAND dpkg-deb --root-owner-group -Zgzip -b "${tree}" "${file}"
+        OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+      file(REMOVE_RECURSE "${tree}")
+    endif()
     file(CHMOD "${file}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
   endforeach()
   return()

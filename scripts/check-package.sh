@@ -117,12 +117,17 @@ if [ -f "$deb" ]; then
   if [ -f "$dbgsym" ]; then
     dpkg-deb -c "$dbgsym" >"$work/dbgsym.list"
     grep -q '/usr/lib/debug/.build-id/' "$work/dbgsym.list" || fail "the debug-symbol package holds no debug information"
+    [ "$(stat -c %a "$dbgsym")" = 644 ] || fail "the debug-symbol package file is mode $(stat -c %a "$dbgsym"), not 644"
+    odd=$(grep -vE '^(drwxr-xr-x|-rw-r--r--) root/root ' "$work/dbgsym.list" || true)
+    [ -z "$odd" ] || fail "the debug-symbol package holds entries with odd modes or owners: $odd"
   else
     fail "cpack made no $(basename "$dbgsym")"
   fi
   # The same commit packages to the same bytes.
   (cd "$build" && cpack -G DEB -B "$work/again" >"$work/cpack.log" 2>&1) || { fail "cpack -G DEB, a second time"; cat "$work/cpack.log" >&2; }
-  cmp -s "$deb" "$work/again/$(basename "$deb")" || fail "two packagings of one commit differ"
+  for file in "$deb" "$dbgsym"; do
+    cmp -s "$file" "$work/again/$(basename "$file")" || fail "two packagings of one commit differ: $(basename "$file")"
+  done
 else
   fail "cpack made no $(basename "$deb")"
 fi
