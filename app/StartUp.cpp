@@ -3,12 +3,14 @@
 #include "controls/NumSpinEdit.h"
 #include "ui/OvelStyle.h"
 #include "app/ProgramIcon.h"
+#include "app/Translations.h"
 #include "ui/WindowsFonts.h"
 
 #include <QApplication>
 
 void prepareApplication()
 {
+    installTranslations();
     QApplication::setStyle(new TOvelStyle);
     registerWindowsFonts();
     setProgramIdentity();

@@ -105,21 +105,21 @@ void TfrmOvel::createControls()
     cbDenomination->setPalette(QApplication::palette(cbDenomination));
     cbDenomination->setMaxVisibleItems(99);
     for (const ovel::engine::Unit &unit : ovel::engine::Units)
-        cbDenomination->addItem(fromUtf8(unit.selectorText));
+        cbDenomination->addItem(QCoreApplication::translate("TfrmOvel", std::string(unit.selectorText).c_str()));
     cbDenomination->setCurrentIndex(0);
-    cbDenomination->setAccessibleName(QStringLiteral("Unit"));
+    cbDenomination->setAccessibleName(QCoreApplication::translate("TfrmOvel", "Unit"));
     // Screen readers on Linux name a combo box after its current item and
     // take its name from the label that labels it: one that is never shown.
-    lbUnit = new QLabel(QStringLiteral("Unit"), pnInput);
+    lbUnit = new QLabel(QCoreApplication::translate("TfrmOvel", "Unit"), pnInput);
     lbUnit->setObjectName(QStringLiteral("lbUnit"));
     lbUnit->setBuddy(cbDenomination);
     lbUnit->hide();
 
-    cxFixDec = new QCheckBox(QStringLiteral("Fixed Format"), pnInput);
+    cxFixDec = new QCheckBox(QCoreApplication::translate("TfrmOvel", "Fixed Format"), pnInput);
     cxFixDec->setObjectName(QStringLiteral("cxFixDec"));
     cxFixDec->setChecked(true);
     cxFixDec->setGeometry(QRect(FixDecBoxAt, QSize(cxFixDec->sizeHint().width(), FixDecBoxHeight)));
-    cxFixDec->setAccessibleName(QStringLiteral("Fixed Format"));
+    cxFixDec->setAccessibleName(QCoreApplication::translate("TfrmOvel", "Fixed Format"));
 
     lbFixDec = new QLabel(pnInput);
     lbFixDec->setObjectName(QStringLiteral("lbFixDec"));
@@ -136,7 +136,7 @@ void TfrmOvel::createControls()
     meResult->document()->setDocumentMargin(0);
     meResult->setFont(QFont(windowsFamily(QStringLiteral("Courier New")), ListingPointSize));
     setPaletteColour(meResult, QPalette::Base, Qt::black);
-    meResult->setAccessibleName(QStringLiteral("Conversions"));
+    meResult->setAccessibleName(QCoreApplication::translate("TfrmOvel", "Conversions"));
 
     auto *topRow = new QHBoxLayout(pnTop);
     topRow->setContentsMargins(0, 0, 0, 0);
@@ -175,7 +175,7 @@ void TfrmOvel::AttachToHost()
     m_host->setWinMinHeight(HostFullHeight);
     m_host->setWindowTitle(productName);
     m_host->setTitleCaption(QStringLiteral("Ovel - Tamrisk"));
-    m_host->setStatusText(QStringLiteral("Enter a value, or drop file(s) to convert denomination."));
+    m_host->setStatusText(QCoreApplication::translate("TfrmOvel", "Enter a value, or drop file(s) to convert denomination."));
     m_host->setAllowFileDrop(true);
     m_host->setOnAfterFileDrop([this](QObject *sender) { OonAfterFileDrop(sender); });
     // The selector's gap to the right edge depends on the frame.
@@ -211,7 +211,7 @@ void TfrmOvel::BuildValueEditor()
 {
     nseValue = new TdpNumSpinEdit(pnTop);
     nseValue->setObjectName(QStringLiteral("nseValue"));
-    nseValue->setAccessibleName(QStringLiteral("Value"));
+    nseValue->setAccessibleName(QCoreApplication::translate("TfrmOvel", "Value"));
 
     setPaletteColour(meResult, QPalette::Text, AccentColour);
     setPaletteColour(pnlMain, QPalette::WindowText, AccentColour);

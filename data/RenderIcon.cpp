@@ -1,11 +1,14 @@
 // Renders the program's SVG icon at build time, so every picture of it comes
 // from the one drawing:
 //   render_icon ICON.svg SIZE OUT.png          one size for the icon theme
-//   render_icon ICON.svg --pixels OUT.cpp SIZE...
+//   render_icon ICON.svg --pixels OUT.cpp SIZE[=SMALL.svg]...
 //                                              the window's sizes as C++
 //                                              arrays of premultiplied ARGB
 //                                              pixels, shown with no image
-//                                              decoding at start
+//                                              decoding at start; a size
+//                                              with its own drawing (the
+//                                              small ones, drawn on whole
+//                                              pixels) is rendered from it
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -21,7 +24,7 @@ std::optional<QImage> render(QSvgRenderer &renderer, const char *sizeText)
 {
     bool ok = false;
     const int size = QByteArray(sizeText).toInt(&ok);
-    if (!ok || size < 1 || size > 4096)
+    if (!ok || size < 1 || size > 4096 || !renderer.isValid())
         return std::nullopt;
     // Painting into an image needs no application object, and so no display.
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
@@ -62,7 +65,7 @@ int main(int argc, char *argv[])
     const bool pixels = argc >= 5 && std::strcmp(argv[2], "--pixels") == 0;
     if (argc != 4 && !pixels) {
         std::fputs("usage: render_icon ICON.svg SIZE OUT.png\n"
-                   "       render_icon ICON.svg --pixels OUT.cpp SIZE...\n",
+                   "       render_icon ICON.svg --pixels OUT.cpp SIZE[=SMALL.svg]...\n",
                    stderr);
         return 2;
     }
@@ -74,9 +77,17 @@ int main(int argc, char *argv[])
     const char *out = argv[3];
     QList<QImage> images;
     for (int i = pixels ? 4 : 2; i < (pixels ? argc : 3); ++i) {
-        auto image = render(renderer, argv[i]);
+        const QByteArray argument(argv[i]);
+        const qsizetype split = argument.indexOf('=');
+        std::optional<QImage> image;
+        if (split < 0) {
+            image = render(renderer, argv[i]);
+        } else {
+            QSvgRenderer own(QString::fromLocal8Bit(argument.mid(split + 1)));
+            image = render(own, argument.left(split).constData());
+        }
         if (!image) {
-            std::fprintf(stderr, "render_icon: %s is not a size\n", argv[i]);
+            std::fprintf(stderr, "render_icon: %s is not a size, or its drawing cannot be read\n", argv[i]);
             return 1;
         }
         images << *image;

@@ -2,9 +2,12 @@
 # Checks what an install and the Debian package hold, without installing
 # anything into this machine: the staged install tree's file list, that the
 # staged programs find their pieces, the desktop entry, the AppStream record,
-# the manual pages, the bash completion, and lintian on the package.
+# the manual pages, the bash completion, and lintian on the package. It all
+# runs under umask 077, the strictest a packager may have: what it makes must
+# still be readable by everyone, and lintian may not warn about anything.
 # Usage: scripts/check-package.sh [BUILD_DIR]   (default: build, already built)
 set -euo pipefail
+umask 077
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
 work=$(mktemp -d)
@@ -36,6 +39,10 @@ if ! diff -u scripts/installed-files.txt \
   cat "$work/list.diff" >&2
 fi
 
+# Folders 0755, files 0644 or 0755, whoever installed them.
+odd=$(cd "$stage" && find . -mindepth 1 \( -type d ! -perm 0755 \) -o \( -type f ! -perm 0644 ! -perm 0755 \))
+[ -z "$odd" ] || fail "the staged install is not readable by everyone: $(echo $odd)"
+
 echo "--- staged programs"
 version=$(sed -n 's/^project(PelmarOvel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ "$("$stage/usr/bin/ovel" --version)" = "$version" ] || fail "staged ovel --version is not $version"
@@ -50,6 +57,15 @@ if ! appstreamcli validate --no-net "$stage"/usr/share/metainfo/*.xml >"$work/as
   grep -qE '^[EW]:' "$work/as.log"; then
   fail "appstreamcli validate --no-net"
   cat "$work/as.log" >&2
+fi
+if ! appstreamcli validate --no-net --pedantic "$stage"/usr/share/metainfo/*.xml >"$work/as.log" 2>&1 ||
+  grep -qE '^[EWIP]:' "$work/as.log"; then
+  fail "appstreamcli validate --no-net --pedantic"
+  cat "$work/as.log" >&2
+fi
+if command -v appstream-util >/dev/null; then
+  appstream-util validate-relax --nonet "$stage"/usr/share/metainfo/*.xml >"$work/au.log" 2>&1 ||
+    { fail "appstream-util validate-relax --nonet"; cat "$work/au.log" >&2; }
 fi
 
 echo "--- manual pages"
@@ -89,11 +105,29 @@ deb=$work/package/pelmar-ovel_${version}_amd64.deb
 if [ -f "$deb" ]; then
   # dpkg-shlibdeps worked the Qt libraries out from the binaries.
   dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "the package's Depends lack what dpkg-shlibdeps finds"
-  lintian --pedantic "$deb" 2>&1 | grep -v '^running with root privileges' >"$work/lintian.log" || true
-  if grep -q '^E:' "$work/lintian.log"; then
-    fail "lintian reports errors"
-  fi
+  [ "$(stat -c %a "$deb")" = 644 ] || fail "the package file is mode $(stat -c %a "$deb"), not 644"
+  odd=$(dpkg-deb -c "$deb" | grep -vE '^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x) root/root ' || true)
+  [ -z "$odd" ] || fail "the package holds entries with odd modes or owners: $odd"
+  lintian -I -E --pedantic "$deb" 2>&1 | grep -v '^running with root privileges' >"$work/lintian.log" || true
   cat "$work/lintian.log"
+  grep -qE '^[EW]:' "$work/lintian.log" && fail "lintian reports errors or warnings"
+  grep -q 'hardening-' "$work/lintian.log" && fail "lintian finds a binary without Debian's hardening"
+  # The debug information went into a package of its own.
+  dbgsym=$work/package/pelmar-ovel-dbgsym_${version}_amd64.ddeb
+  if [ -f "$dbgsym" ]; then
+    dpkg-deb -c "$dbgsym" >"$work/dbgsym.list"
+    grep -q '/usr/lib/debug/.build-id/' "$work/dbgsym.list" || fail "the debug-symbol package holds no debug information"
+    [ "$(stat -c %a "$dbgsym")" = 644 ] || fail "the debug-symbol package file is mode $(stat -c %a "$dbgsym"), not 644"
+    odd=$(grep -vE '^(drwxr-xr-x|-rw-r--r--) root/root ' "$work/dbgsym.list" || true)
+    [ -z "$odd" ] || fail "the debug-symbol package holds entries with odd modes or owners: $odd"
+  else
+    fail "cpack made no $(basename "$dbgsym")"
+  fi
+  # The same commit packages to the same bytes.
+  (cd "$build" && cpack -G DEB -B "$work/again" >"$work/cpack.log" 2>&1) || { fail "cpack -G DEB, a second time"; cat "$work/cpack.log" >&2; }
+  for file in "$deb" "$dbgsym"; do
+    cmp -s "$file" "$work/again/$(basename "$file")" || fail "two packagings of one commit differ: $(basename "$file")"
+  done
 else
   fail "cpack made no $(basename "$deb")"
 fi

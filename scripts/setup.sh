@@ -10,7 +10,8 @@ packages=(
   fonts-liberation fonts-comic-neue fonts-wine
   binutils-mingw-w64-x86-64
   qt6-svg-dev
-  desktop-file-utils appstream groff-base lintian dpkg-dev file bash-completion
+  desktop-file-utils appstream appstream-util groff-base lintian dpkg-dev file bash-completion
+  qt6-l10n-tools
   locales
   xvfb openbox xdotool x11-utils
 )

@@ -136,22 +136,22 @@ TfrmMain::~TfrmMain()
 
 void TfrmMain::createActions()
 {
-    actOptions = new QAction(QStringLiteral("Options"), this);
+    actOptions = new QAction(QCoreApplication::translate("TfrmMain", "Options"), this);
     actOptions->setVisible(false);
-    actSlim = new QAction(QStringLiteral("&Slim"), this);
+    actSlim = new QAction(QCoreApplication::translate("TfrmMain", "&Slim"), this);
     actSlim->setCheckable(true);
-    actStayOnTop = new QAction(QStringLiteral("S&tay On Top"), this);
+    actStayOnTop = new QAction(QCoreApplication::translate("TfrmMain", "S&tay On Top"), this);
     actStayOnTop->setCheckable(true);
-    actExit = new QAction(QStringLiteral("E&xit"), this);
+    actExit = new QAction(QCoreApplication::translate("TfrmMain", "E&xit"), this);
     actExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    actHelp = new QAction(QStringLiteral("&Help"), this);
+    actHelp = new QAction(QCoreApplication::translate("TfrmMain", "&Help"), this);
     actHelp->setShortcut(QKeySequence(Qt::Key_F1));
     actHelp->setEnabled(false);
-    actAbout = new QAction(QStringLiteral("&About..."), this);
+    actAbout = new QAction(QCoreApplication::translate("TfrmMain", "&About..."), this);
     pabAbout = new QAction(actAbout->text(), this);
-    pabSlim = new QAction(QStringLiteral("Slim"), this);
+    pabSlim = new QAction(QCoreApplication::translate("TfrmMain", "Slim"), this);
     pabSlim->setCheckable(true);
-    pabStayOnTop = new QAction(QStringLiteral("Stay On Top"), this);
+    pabStayOnTop = new QAction(QCoreApplication::translate("TfrmMain", "Stay On Top"), this);
     pabStayOnTop->setCheckable(true);
     pabExit = new QAction(actExit->text(), this);
     // The same command shows the same shortcut. It is live only while the
@@ -176,13 +176,13 @@ void TfrmMain::createActions()
 
 void TfrmMain::createMenus()
 {
-    miFile = mbMain->addMenu(QStringLiteral("&File"));
+    miFile = mbMain->addMenu(QCoreApplication::translate("TfrmMain", "&File"));
     miFile->addAction(actOptions);
     miFile->addAction(actSlim);
     miFile->addAction(actStayOnTop);
     miFile->addSeparator();
     miFile->addAction(actExit);
-    miHelp = mbMain->addMenu(QStringLiteral("&Help"));
+    miHelp = mbMain->addMenu(QCoreApplication::translate("TfrmMain", "&Help"));
     miHelp->addAction(actHelp);
     miHelp->addSeparator();
     miHelp->addAction(actAbout);

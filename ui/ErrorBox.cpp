@@ -25,7 +25,9 @@ QString errorBoxText(const QString &message)
 void showErrorBox(const QString &message)
 {
     const QString caption = QCoreApplication::applicationName();
-    const QString text = errorBoxText(message);
+    // The messages come from code that knows no Qt, in English; they are
+    // translated here, where they are shown, by their English text.
+    const QString text = errorBoxText(QCoreApplication::translate("Errors", message.toUtf8().constData()));
     if (recorder()) {
         recorder()(caption, text);
         return;

@@ -1,0 +1,137 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="sv_SE" sourcelanguage="en">
+<context>
+    <name>TfrmMain</name>
+    <message>
+        <source>Options</source>
+        <translation>Alternativ</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Arkiv</translation>
+    </message>
+    <message>
+        <source>&amp;Slim</source>
+        <translation>&amp;Smal</translation>
+    </message>
+    <message>
+        <source>S&amp;tay On Top</source>
+        <translation>A&amp;lltid överst</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>A&amp;vsluta</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hjälp</translation>
+    </message>
+    <message>
+        <source>&amp;About...</source>
+        <translation>&amp;Om...</translation>
+    </message>
+    <message>
+        <source>Slim</source>
+        <translation>Smal</translation>
+    </message>
+    <message>
+        <source>Stay On Top</source>
+        <translation>Alltid överst</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmOvel</name>
+    <message>
+        <source>Unit</source>
+        <translation>Enhet</translation>
+    </message>
+    <message>
+        <source>Fixed Format</source>
+        <translation>Fast format</translation>
+    </message>
+    <message>
+        <source>Conversions</source>
+        <translation>Omräkningar</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Värde</translation>
+    </message>
+    <message>
+        <source>Enter a value, or drop file(s) to convert denomination.</source>
+        <translation>Skriv ett värde, eller släpp fil(er) för att räkna om enheten.</translation>
+    </message>
+    <message>
+        <source>bit</source>
+        <translation>bit</translation>
+    </message>
+    <message>
+        <source>kilobit</source>
+        <translation>kilobit</translation>
+    </message>
+    <message>
+        <source>megabit</source>
+        <translation>megabit</translation>
+    </message>
+    <message>
+        <source>gigabit</source>
+        <translation>gigabit</translation>
+    </message>
+    <message>
+        <source>terabit</source>
+        <translation>terabit</translation>
+    </message>
+    <message>
+        <source>petabit</source>
+        <translation>petabit</translation>
+    </message>
+    <message>
+        <source>exabit</source>
+        <translation>exabit</translation>
+    </message>
+    <message>
+        <source>byte</source>
+        <translation>byte</translation>
+    </message>
+    <message>
+        <source>kilobyte</source>
+        <translation>kilobyte</translation>
+    </message>
+    <message>
+        <source>megabyte</source>
+        <translation>megabyte</translation>
+    </message>
+    <message>
+        <source>gigabyte</source>
+        <translation>gigabyte</translation>
+    </message>
+    <message>
+        <source>terabyte</source>
+        <translation>terabyte</translation>
+    </message>
+    <message>
+        <source>petabyte</source>
+        <translation>petabyte</translation>
+    </message>
+    <message>
+        <source>exabyte</source>
+        <translation>exabyte</translation>
+    </message>
+</context>
+<context>
+    <name>Errors</name>
+    <message>
+        <source>Floating point overflow</source>
+        <translation>Flyttalsspill</translation>
+    </message>
+    <message>
+        <source>The files are too large to add up</source>
+        <translation>Filerna är för stora för att läggas ihop</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Okänt fel</translation>
+    </message>
+</context>
+</TS>
