@@ -33,7 +33,7 @@ int main(int argc, char *argv[])
     TOvelProgram program(folder.filePath(QStringLiteral("PelmarOvel")));
     TfrmOvel &form = program.frmOvel;
     form.nseValue->setText(QStringLiteral("1.5"));
-    form.cbDenomination->setCurrentIndex(TfrmOvel::ByteUnit + 2);
+    form.cbDenomination->setCurrentIndex(ovel::engine::ByteUnit + 2); // megabyte
     form.Recalculate();
     program.show();
     if (!program.frmMain.grab().save(QString::fromLocal8Bit(argv[1]), "PNG")) {
