@@ -134,6 +134,14 @@ std::string separatorFromSetting(std::string_view setting, std::string_view fall
 
 std::optional<long double> parseValue(std::string_view text, std::string_view decimalSeparator)
 {
+    bool beyondRange = false;
+    return parseValue(text, decimalSeparator, beyondRange);
+}
+
+std::optional<long double> parseValue(std::string_view text, std::string_view decimalSeparator,
+                                      bool &beyondRange)
+{
+    beyondRange = false;
     const std::size_t end = text.size();
     std::size_t i = 0;
     const auto skipBlanks = [&] {
@@ -236,8 +244,10 @@ std::optional<long double> parseValue(std::string_view text, std::string_view de
         char power[24];
         number.append(power, std::to_chars(power, power + sizeof power, scale).ptr);
         nearest = std::strtold(number.c_str(), nullptr);
-        if (std::isinf(*nearest))
+        if (std::isinf(*nearest)) {
+            beyondRange = true;
             return std::nullopt;
+        }
     }
     return negative ? -*nearest : *nearest;
 }
@@ -289,7 +299,7 @@ std::array<long double, UnitCount> results(long double v, int unit)
         x[std::size_t(r)] = resultFor(v, unit, r);
     for (const long double value : x)
         if (isInfinite(value))
-            throw std::overflow_error("Floating point overflow");
+            throw std::overflow_error(std::string(OverflowMessage));
     return x;
 }
 
@@ -300,7 +310,7 @@ std::string rowText(long double v, int unit, int row, bool fixedFormat, const Se
     // The bit row holds the largest magnitude of all: if any row overflows,
     // it does.
     if (!farFromOverflow(v) && isInfinite(resultFor(v, unit, 0)))
-        throw std::overflow_error("Floating point overflow");
+        throw std::overflow_error(std::string(OverflowMessage));
     const long double x = resultFor(v, unit, row);
     return fixedFormat ? fixedText(x, separators) : generalText(x, separators);
 }
