@@ -159,17 +159,32 @@ std::size_t displayWidth(std::string_view utf8)
     }));
 }
 
-// What parts words and surrounds values: blanks and tabs.
-constexpr std::string_view Blanks = " \t";
+// What parts words and surrounds values: blanks and tabs. Tested by hand
+// rather than with find_first_of, which costs a library call a character.
+constexpr bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The first position from `from` on whose character is (or is not) a blank;
+// the text's size when there is none.
+std::size_t findBlank(std::string_view text, std::size_t from, bool blank = true)
+{
+    while (from < text.size() && isBlank(text[from]) != blank)
+        ++from;
+    return from;
+}
 
 // The text without blanks or tabs around it, nor the CR a CRLF line ends in.
 std::string_view trimmed(std::string_view text)
 {
-    const std::size_t first = text.find_first_not_of(Blanks);
-    if (first == std::string_view::npos)
-        return {};
-    const std::size_t last = text.find_last_not_of(" \t\r");
-    return last < first ? std::string_view() : text.substr(first, last + 1 - first);
+    std::size_t end = text.size();
+    if (end > 0 && text[end - 1] == '\r')
+        --end;
+    while (end > 0 && isBlank(text[end - 1]))
+        --end;
+    const std::size_t begin = findBlank(text.substr(0, end), 0, false);
+    return text.substr(begin, end - begin);
 }
 
 // A count given to an option: decimal digits only, 1 or more, small enough
@@ -217,13 +232,18 @@ std::optional<FieldSpan> findField(std::string_view line, std::size_t field, std
         }
     } else {
         for (std::size_t n = 1;; ++n) {
-            begin = line.find_first_not_of(Blanks, end);
-            if (begin == std::string_view::npos)
+            begin = findBlank(line, end, false);
+            if (begin == line.size())
                 return std::nullopt;
-            end = std::min(line.find_first_of(Blanks, begin), line.size());
+            end = findBlank(line, begin);
             if (n == field)
                 break;
         }
+        // A run of non-blanks has none around it; only a CRLF line's CR
+        // stays outside the value.
+        if (end == line.size() && line[end - 1] == '\r' && --end == begin)
+            return std::nullopt;
+        return FieldSpan{begin, end};
     }
     // The value inside it, without blanks around it or a CR at the end of
     // the line, which stay where they are.
@@ -266,16 +286,17 @@ private:
         if (std::fflush(m_out) != 0 || std::ferror(m_out))
             throw WriteFailed{errno != 0 ? errno : EIO};
     }
-    // A text the engine made (UTF-8), in the output's character set.
-    void writeText(const std::string &utf8Text)
+    // A text the engine made (UTF-8), in the output's character set: the
+    // text itself where that set is UTF-8, else a copy valid until the next
+    // call.
+    std::string &local(std::string &utf8Text)
     {
-        if (m_charset.passesThrough()) {
-            write(utf8Text);
-        } else {
-            const std::optional<std::string> local = m_charset.fromUtf8(utf8Text);
-            write(local ? *local : utf8Text);
-        }
+        if (m_charset.passesThrough())
+            return utf8Text;
+        m_local = m_charset.fromUtf8(utf8Text).value_or(utf8Text);
+        return m_local;
     }
+    void writeText(std::string &utf8Text) { write(local(utf8Text)); }
 
     std::optional<int> readArguments(const std::vector<std::string_view> &arguments);
     std::optional<int> takeOption(OptionId id, std::optional<std::string_view> value);
@@ -308,6 +329,7 @@ private:
     std::string m_parseSeparator;  // the decimal separator as input spells it
     std::string m_delimiter;       // --delimiter, as input spells it
     std::string m_line;            // reused for every line of output
+    std::string m_local;           // what local() gives outside UTF-8
     bool m_listingPrinted = false;
 };
 
@@ -553,14 +575,14 @@ std::optional<Quantity> Runner::quantityOf(std::string_view text, unsigned long 
 {
     // VALUE [UNIT] or VALUEUNIT, words parted by blanks or tabs.
     const std::string_view words = trimmed(text);
-    const std::size_t gap = words.find_first_of(Blanks);
+    const std::size_t gap = findBlank(words, 0);
     bool beyondRange = false;
-    if (gap == std::string_view::npos) {
+    if (gap == words.size()) {
         if (std::optional<Quantity> quantity = quantityFromText(words, m_parseSeparator, beyondRange))
             return quantity;
     } else {
-        const std::string_view unitWord = words.substr(words.find_first_not_of(Blanks, gap));
-        if (unitWord.find_first_of(Blanks) != std::string_view::npos) {
+        const std::string_view unitWord = words.substr(findBlank(words, gap, false));
+        if (findBlank(unitWord, 0) != unitWord.size()) {
             message(lineLabel(number) + "too many words in " + shown(text) + "; a line is VALUE [UNIT].");
             return std::nullopt;
         }
@@ -629,6 +651,12 @@ bool Runner::convertField(std::string_view line, unsigned long long number)
 {
     const std::optional<FieldSpan> span = findField(line, m_request.field, m_delimiter);
     std::optional<Quantity> quantity;
+    if (!span && trimmed(line).empty()) {
+        // A blank line stands for no value, and is kept.
+        write(line);
+        write("\n");
+        return true;
+    }
     if (!span)
         message(lineLabel(number) + "there is no field " + std::to_string(m_request.field) + ".");
     else if (span->begin == span->end)
@@ -639,25 +667,25 @@ bool Runner::convertField(std::string_view line, unsigned long long number)
     const bool converted = quantity && rowText(quantity->number, quantity->unit, number);
     if (!converted) {
         write(line);
-    } else {
-        write(line.substr(0, span->begin));
-        writeText(m_line);
-        write(line.substr(span->end));
+        write("\n");
+        return false;
     }
-    write("\n");
-    return converted;
+    // The number goes out in the output's set, the rest of the line as it
+    // came; the number's own buffer takes the rest, so that --field costs
+    // hardly more than a plain --to.
+    std::string &text = local(m_line);
+    text += line.substr(span->end);
+    text += '\n';
+    write(line.substr(0, span->begin));
+    write(text);
+    return true;
 }
 
 bool Runner::convertLine(std::string_view line, unsigned long long number)
 {
-    const bool blank = trimmed(line).empty(); // a blank line stands for no value
-    if (m_request.field > 0 && !blank)
+    if (m_request.field > 0)
         return convertField(line, number);
-    if (m_request.field > 0) {
-        write(line);
-        write("\n");
-        return true;
-    }
+    const bool blank = trimmed(line).empty(); // a blank line stands for no value
     bool ok = true;
     if (!blank) {
         const std::optional<Quantity> quantity = quantityOf(line, number);

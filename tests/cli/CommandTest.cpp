@@ -695,6 +695,10 @@ TEST(StandardInput, NonUtf8LocaleReadsAndWritesItsOwnCharacterSet)
     const Outcome option = runWith({"--to=b", "--thousands-separator=\xA0", "1234567,5", "KB"}, {",", "."}, "",
                                    "ISO-8859-1");
     EXPECT_EQ(option.out, o.out) << option.err;
+    // A field's number in the same set, the rest of its line untouched.
+    const Outcome field = runWith({"--to=b", "--field=2"}, french, "caf\xE9 1234567,5KB \xE9t\xE9\r\n", "ISO-8859-1");
+    EXPECT_EQ(field.status, 0) << field.err;
+    EXPECT_EQ(field.out, "caf\xE9 10\xA0" "113\xA0" "576\xA0" "960,00 \xE9t\xE9\r\n");
 }
 
 struct OptionCase
