@@ -1,21 +1,13 @@
 #include "app/PlatformChoice.h"
 #include "app/StartUp.h"
+#include "base/Environment.h"
 
 #include <QApplication>
 
 #include <cstdio>
-#include <cstdlib>
 #include <span>
 
-namespace {
-
-std::string_view environmentValue(const char *name)
-{
-    const char *value = std::getenv(name);
-    return value ? std::string_view(value) : std::string_view();
-}
-
-} // namespace
+using ovel::base::environmentValue;
 
 int main(int argc, char *argv[])
 {

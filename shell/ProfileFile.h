@@ -59,15 +59,6 @@ std::optional<std::int32_t> intValue(std::string_view text, std::string_view sec
 // a plain file (a link is followed) or is larger than MaxFileSize.
 std::string readFileText(const std::filesystem::path &file);
 
-// The value of section/key read as parseInt does, or nothing when the file,
-// the key or a well-formed number is missing.
-std::optional<std::int32_t> readIntValue(const std::filesystem::path &file,
-                                         std::string_view section, std::string_view key);
-
-// The same with a fallback for the missing cases.
-std::int32_t readInt(const std::filesystem::path &file, std::string_view section,
-                     std::string_view key, std::int32_t fallback);
-
 // Sets one key and replaces the file in one step: the new text goes to a
 // temporary file beside the file (beside the final target when the file is
 // a symbolic link, which stays a link) that is then renamed over it with the
@@ -87,9 +78,5 @@ bool isTemporaryName(std::string_view name, std::string_view settingsName);
 // The settings file of an executable: its path with the extension replaced
 // by ".ini" (or ".ini" appended when it has none). Bytes in, bytes out.
 std::filesystem::path settingsPathFor(const std::filesystem::path &executable);
-
-// The running program's own executable, as the kernel names it
-// (/proc/self/exe), bytes untouched; empty when that cannot be read.
-std::filesystem::path runningExecutable();
 
 } // namespace ovel::profile
