@@ -5,6 +5,7 @@
 #include "cli/VersionCommands.h"
 
 #include "base/Messages.h"
+#include "base/Utf8.h"
 #include "converter/FileTotal.h"
 #include "converter/LocaleCharset.h"
 #include "converter/NumericLocale.h"
@@ -504,7 +505,7 @@ std::optional<int> Runner::chooseDelimiter()
         return std::nullopt;
     const std::string_view given = *m_request.delimiterOption;
     const std::optional<std::string> utf8Text = m_charset.toUtf8(given);
-    if (!utf8Text || !engine::isOneCharacter(*utf8Text) || given == "\n")
+    if (!utf8Text || !base::isOneCharacter(*utf8Text) || given == "\n")
         return usageError("--delimiter " + shown(given) + " is not one character of this locale");
     // The number written into a field must not split it: the delimiter
     // cannot be the decimal separator, and the locale's grouping gives way
@@ -626,7 +627,7 @@ int Runner::runFiles()
         message(withFullStop(error.what()));
         return Failure;
     }
-    return print(static_cast<long double>(total), ByteUnit) ? Success : Failure;
+    return print(static_cast<long double>(total), engine::ByteUnit) ? Success : Failure;
 }
 
 int Runner::runVersionInfo()
@@ -891,7 +892,7 @@ std::optional<Quantity> quantityFromText(std::string_view text, std::string_view
         beyondRange = beyondRange || tooLarge;
     }
     if (const auto v = engine::parseValue(text, decimalSeparator, tooLarge))
-        return Quantity{*v, ByteUnit};
+        return Quantity{*v, engine::ByteUnit};
     beyondRange = beyondRange || tooLarge;
     return std::nullopt;
 }

@@ -40,18 +40,10 @@ std::string helpText();
 // index 0..13), or -1.
 int unitFromArgument(std::string_view argument);
 
-// The byte's unit index: the unit of a VALUE without one, and of --files.
-inline constexpr int ByteUnit = [] {
-    for (int i = 0; i < engine::UnitCount; ++i)
-        if (engine::Units[std::size_t(i)].selectorText == "byte")
-            return i;
-    return -1;
-}();
-
 struct Quantity
 {
     long double number = 0; // the value, parsed
-    int unit = ByteUnit;    // byte unless named
+    int unit = engine::ByteUnit; // byte unless named
 };
 
 // A VALUE with or without a unit glued to its end ("1.5GB", "10Gb",

@@ -1,6 +1,8 @@
 #include "cli/VersionCommands.h"
 
 #include "cli/Printable.h"
+
+#include "base/OwnExecutable.h"
 #include "controls/EmbeddedVersionResource.h"
 #include "controls/VersionResource.h"
 #include "converter/FileTotal.h"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 
 namespace ovel::cli {
 
@@ -19,20 +22,8 @@ namespace {
 
 constexpr const char *ShellTypeModule = "ovel_shelltype.so";
 constexpr const char *ShellTypeFunction = "ovel_shell_type";
+// The running program's own name in /proc.
 constexpr std::string_view OwnExecutableLink = "/proc/self/exe";
-
-// The folder of the running executable, with a trailing slash; empty when
-// the system will not say.
-std::string ownFolder()
-{
-    std::string path(4096, '\0');
-    const ssize_t length = ::readlink(OwnExecutableLink.data(), path.data(), path.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= path.size())
-        return {};
-    path.resize(static_cast<std::size_t>(length));
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string{} : path.substr(0, slash + 1);
-}
 
 // Asks the Qt module for the type name: beside the executable in a build
 // folder, in the package's own library folder once installed (found from the
@@ -40,9 +31,10 @@ std::string ownFolder()
 // are searched, never the library path, so nothing else is loaded.
 std::string shellType(const std::string &path)
 {
-    const std::string folder = ownFolder();
-    if (folder.empty())
+    const std::filesystem::path executable = base::ownExecutable();
+    if (executable.empty())
         return {};
+    const std::string folder = executable.parent_path().string() + '/';
     void *module = ::dlopen((folder + ShellTypeModule).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module)
         module = ::dlopen((folder + OVEL_MODULEDIR_FROM_BINDIR "/" + ShellTypeModule).c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -1,5 +1,7 @@
 #include "converter/FileTotal.h"
 
+#include "base/Messages.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -71,17 +73,14 @@ std::string fileSize(const std::string &path, std::int64_t &size)
     return problem;
 }
 
-// Messages end in a full stop unless they end in a character that sorts
-// before or at it; the box that shows the last line adds its own.
+// One message a line; the box that shows the last line adds its own full
+// stop, as `ovel` adds one to each.
 std::string joinedLines(const std::vector<std::string> &messages)
 {
     std::string text;
     for (const std::string &message : messages) {
-        if (!text.empty()) {
-            if (static_cast<unsigned char>(text.back()) > '.')
-                text += '.';
-            text += '\n';
-        }
+        if (!text.empty())
+            text = base::withFullStop(std::move(text)) + '\n';
         text += message;
     }
     return text;
