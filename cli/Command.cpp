@@ -645,25 +645,23 @@ int Runner::runVersionInfo()
 bool Runner::convertField(std::string_view line, unsigned long long number)
 {
     const std::optional<FieldSpan> span = findField(line, m_request.field, m_delimiter);
+    const bool blank = !span && trimmed(line).empty(); // no value, and no error
     std::optional<Quantity> quantity;
-    if (!span && trimmed(line).empty()) {
-        // A blank line stands for no value, and is kept.
-        write(line);
-        write("\n");
-        return true;
-    }
-    if (!span)
+    if (blank) {
+        // Kept as it is, as blank lines are everywhere.
+    } else if (!span) {
         message(lineLabel(number) + "there is no field " + std::to_string(m_request.field) + ".");
-    else if (span->begin == span->end)
+    } else if (span->begin == span->end) {
         message(lineLabel(number) + "field " + std::to_string(m_request.field) + " is empty.");
-    else
+    } else {
         quantity = quantityOf(line.substr(span->begin, span->end - span->begin), number);
+    }
     // A line whose field cannot be converted is kept as it is.
     const bool converted = quantity && rowText(quantity->number, quantity->unit, number);
     if (!converted) {
         write(line);
         write("\n");
-        return false;
+        return blank;
     }
     // The number goes out in the output's set, the rest of the line as it
     // came; the number's own buffer takes the rest, so that --field costs
