@@ -356,6 +356,9 @@ TEST(Process, FilesOnANamedPipeAnswersAtOnce)
 // The version is compiled into the program: no /proc is needed to tell it.
 TEST(Process, VersionWithoutProc)
 {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer runtime reads its options and threads from /proc itself";
+#endif
     const Result probe = shell("unshare -m sh -c 'mount -t tmpfs none /proc' 2>&1");
     if (probe.status != 0)
         GTEST_SKIP() << "no private mount namespace here: " << probe.out;
