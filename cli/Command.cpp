@@ -182,6 +182,39 @@ std::string_view trimmed(std::string_view text)
     return text.substr(begin, end - begin);
 }
 
+// quantityFromText() of a text with nothing around it to trim.
+std::optional<Quantity> quantityOfWord(std::string_view text, std::string_view decimalSeparator, bool &beyondRange)
+{
+    beyondRange = false;
+    bool tooLarge = false;
+    // Unit names are letters, so only the letters that end the text can be
+    // one; of those, the longest name that leaves a number wins, so 1EB is an
+    // exabyte, not 1E (1) bytes. No text that parses whole ends in a unit.
+    std::size_t letters = 0;
+    while (letters < text.size() && letters <= MaxUnitName) {
+        const char c = text[text.size() - 1 - letters];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            break;
+        ++letters;
+    }
+    for (std::size_t length = std::min(letters, MaxUnitName); length > 0; --length) {
+        if (length == text.size())
+            break;
+        const std::string_view name = text.substr(text.size() - length);
+        const int unit = unitFromName(name);
+        if (unit < 0)
+            continue;
+        const std::string_view value = text.substr(0, text.size() - length);
+        if (const auto v = engine::parseValue(value, decimalSeparator, tooLarge))
+            return Quantity{*v, unit};
+        beyondRange = beyondRange || tooLarge;
+    }
+    if (const auto v = engine::parseValue(text, decimalSeparator, tooLarge))
+        return Quantity{*v, engine::ByteUnit};
+    beyondRange = beyondRange || tooLarge;
+    return std::nullopt;
+}
+
 // A count given to an option: decimal digits only, 1 or more, small enough
 // to be a line or field number.
 std::optional<unsigned long long> positiveCount(std::string_view text)
@@ -306,9 +339,9 @@ private:
     int runValue();
     int runFiles();
     int runVersionInfo();
-    // The quantity a text states (a line, a field or the arguments, not
-    // blank), or nullopt once told why it states none.
-    std::optional<Quantity> quantityOf(std::string_view text, unsigned long long number);
+    // The quantity that words state (a line or a field, trimmed, not
+    // empty), or nullopt once told why they state none.
+    std::optional<Quantity> quantityOf(std::string_view words, unsigned long long number);
     // One line of standard input, converted as asked; false when in error.
     bool convertLine(std::string_view line, unsigned long long number);
     bool convertField(std::string_view line, unsigned long long number);
@@ -566,19 +599,18 @@ bool Runner::print(long double v, int unit, unsigned long long lineNumber)
     return true;
 }
 
-std::optional<Quantity> Runner::quantityOf(std::string_view text, unsigned long long number)
+std::optional<Quantity> Runner::quantityOf(std::string_view words, unsigned long long number)
 {
     // VALUE [UNIT] or VALUEUNIT, words parted by blanks or tabs.
-    const std::string_view words = trimmed(text);
     const std::size_t gap = findBlank(words, 0);
     bool beyondRange = false;
     if (gap == words.size()) {
-        if (std::optional<Quantity> quantity = quantityFromText(words, m_parseSeparator, beyondRange))
+        if (std::optional<Quantity> quantity = quantityOfWord(words, m_parseSeparator, beyondRange))
             return quantity;
     } else {
         const std::string_view unitWord = words.substr(findBlank(words, gap, false));
         if (findBlank(unitWord, 0) != unitWord.size()) {
-            message(lineLabel(number) + "too many words in " + shown(text) + "; a line is VALUE [UNIT].");
+            message(lineLabel(number) + "too many words in " + shown(words) + "; a line is VALUE [UNIT].");
             return std::nullopt;
         }
         const int unit = unitFromArgument(unitWord);
@@ -589,7 +621,7 @@ std::optional<Quantity> Runner::quantityOf(std::string_view text, unsigned long 
         if (const auto v = engine::parseValue(words.substr(0, gap), m_parseSeparator, beyondRange))
             return Quantity{*v, unit};
     }
-    message(lineLabel(number) + (beyondRange ? withFullStop(std::string(engine::OverflowMessage)) : shown(text) + " is not a number."));
+    message(lineLabel(number) + (beyondRange ? withFullStop(std::string(engine::OverflowMessage)) : shown(words) + " is not a number."));
     return std::nullopt;
 }
 
@@ -602,7 +634,7 @@ int Runner::runValue()
     bool beyondRange = false;
     std::optional<Quantity> quantity;
     if (unit < 0)
-        quantity = quantityFromText(operands[0], m_parseSeparator, beyondRange);
+        quantity = quantityOfWord(trimmed(operands[0]), m_parseSeparator, beyondRange);
     else if (const auto v = engine::parseValue(trimmed(operands[0]), m_parseSeparator, beyondRange))
         quantity = Quantity{*v, unit};
     if (!quantity) {
@@ -678,10 +710,11 @@ bool Runner::convertLine(std::string_view line, unsigned long long number)
 {
     if (m_request.field > 0)
         return convertField(line, number);
-    const bool blank = trimmed(line).empty(); // a blank line stands for no value
+    const std::string_view words = trimmed(line);
+    const bool blank = words.empty(); // a blank line stands for no value
     bool ok = true;
     if (!blank) {
-        const std::optional<Quantity> quantity = quantityOf(line, number);
+        const std::optional<Quantity> quantity = quantityOf(words, number);
         ok = quantity && print(quantity->number, quantity->unit, number);
     }
     // --to keeps one output line per input line, so that they pair up.
@@ -864,35 +897,7 @@ int unitFromArgument(std::string_view argument)
 std::optional<Quantity> quantityFromText(std::string_view text, std::string_view decimalSeparator,
                                          bool &beyondRange)
 {
-    text = trimmed(text);
-    beyondRange = false;
-    bool tooLarge = false;
-    // Unit names are letters, so only the letters that end the text can be
-    // one; of those, the longest name that leaves a number wins, so 1EB is an
-    // exabyte, not 1E (1) bytes. No text that parses whole ends in a unit.
-    std::size_t letters = 0;
-    while (letters < text.size() && letters <= MaxUnitName) {
-        const char c = text[text.size() - 1 - letters];
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
-            break;
-        ++letters;
-    }
-    for (std::size_t length = std::min(letters, MaxUnitName); length > 0; --length) {
-        if (length == text.size())
-            break;
-        const std::string_view name = text.substr(text.size() - length);
-        const int unit = unitFromName(name);
-        if (unit < 0)
-            continue;
-        const std::string_view value = text.substr(0, text.size() - length);
-        if (const auto v = engine::parseValue(value, decimalSeparator, tooLarge))
-            return Quantity{*v, unit};
-        beyondRange = beyondRange || tooLarge;
-    }
-    if (const auto v = engine::parseValue(text, decimalSeparator, tooLarge))
-        return Quantity{*v, engine::ByteUnit};
-    beyondRange = beyondRange || tooLarge;
-    return std::nullopt;
+    return quantityOfWord(trimmed(text), decimalSeparator, beyondRange);
 }
 
 int run(const std::vector<std::string_view> &arguments, const Environment &environment, int input,
