@@ -143,7 +143,19 @@ void TqvAboutForm::createControls()
     setFont(dialogFont(8));
     setFixedSize(ClientWidth + 2 * Margin, ClientHeight + 2 * Margin);
     setBackground(this, Qt::black);
+    createBrandPanel();
+    createTextPanel();
+    nameControls();
 
+    setTabOrder(btClose, pcAbout);
+    setTabOrder(pcAbout, btPay);
+    // The dialog opens with the focus on OK.
+    btClose->setFocus();
+}
+
+// The left side and the strip below: name, logo, links, copyright.
+void TqvAboutForm::createBrandPanel()
+{
     pnPelmarGB = new QWidget(this);
     pnPelmarGB->setGeometry(Margin, Margin, LeftPanelWidth, PanelHeight);
 
@@ -178,7 +190,11 @@ void TqvAboutForm::createControls()
     copyrightFont.setItalic(true);
     lbCopyright->setFont(copyrightFont);
     lbCopyright->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+}
 
+// The right side: the three pages and the two buttons.
+void TqvAboutForm::createTextPanel()
+{
     pnText = new QFrame(this);
     pnText->setGeometry(Margin + LeftPanelWidth + PanelGap, Margin, RightPanelWidth, PanelHeight);
     pnText->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -220,7 +236,10 @@ void TqvAboutForm::createControls()
     btClose = new QPushButton(QStringLiteral("OK"), pnText);
     btClose->setGeometry(136, 237, 81, 56);
     btClose->setDefault(true);
+}
 
+void TqvAboutForm::nameControls()
+{
     const std::pair<QWidget *, const char *> names[] = {
         {pnPelmarGB, "pnPelmarGB"}, {lbProjectName, "lbProjectName"}, {imLogo, "imLogo"},
         {lbMailTo, "lbMailTo"}, {lbURLHomePage, "lbURLHomePage"}, {lbCopyright, "lbCopyright"},
@@ -231,11 +250,6 @@ void TqvAboutForm::createControls()
         {lbCredits, "lbCredits"}, {btPay, "btPay"}, {btClose, "btClose"}};
     for (const auto &[widget, name] : names)
         widget->setObjectName(QLatin1String(name));
-
-    setTabOrder(btClose, pcAbout);
-    setTabOrder(pcAbout, btPay);
-    // The dialog opens with the focus on OK.
-    btClose->setFocus();
 }
 
 void TqvAboutForm::connectSignals()

@@ -103,6 +103,9 @@ private slots:
 
 private:
     void createControls();
+    void createBrandPanel();
+    void createTextPanel();
+    void nameControls();
     void connectSignals();
     void FormCreate();
     void SetUpColours();

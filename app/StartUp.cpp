@@ -23,6 +23,8 @@ TOvelProgram::TOvelProgram(const QString &executablePath)
 
 void TOvelProgram::show()
 {
+    // A first start introduces the program before its window appears.
+    frmOvel.ShowAboutOnFirstStart();
     frmMain.show();
     frmOvel.nseValue->setFocus();
 }

@@ -14,8 +14,8 @@ void prepareApplication();
 // loads the settings) before the converter, and at the end the converter lets
 // go of its panel before the host saves its settings and closes.
 //
-// On a first start, with no settings file beside executablePath, building
-// the converter shows the About dialog modally and returns only once it has
+// On a first start, with no settings file beside executablePath, show()
+// first shows the About dialog modally and shows the host only once it has
 // been closed.
 struct TOvelProgram
 {
@@ -24,7 +24,8 @@ struct TOvelProgram
     TOvelProgram();
     explicit TOvelProgram(const QString &executablePath);
 
-    // Shows the host and gives the value field the keyboard focus.
+    // Shows the host (after the About dialog on a first start) and gives the
+    // value field the keyboard focus.
     void show();
 
     TfrmMain frmMain;

@@ -2,7 +2,9 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 // A long double's fields, read from and written to its bits: the x86-64
 // extended format, a 64-bit mantissa with an explicit leading bit, then 16
@@ -41,8 +43,16 @@ static_assert(sizeof(LongDoubleImage) == sizeof(long double));
 // The mantissa and the sign-and-exponent of x. Any x, NaN included.
 constexpr LongDoubleBits bitsOf(long double x)
 {
-    const auto image = std::bit_cast<detail::LongDoubleImage>(x);
-    return {image.mantissa, image.signAndExponent};
+    if (std::is_constant_evaluated()) {
+        const auto image = std::bit_cast<detail::LongDoubleImage>(x);
+        return {image.mantissa, image.signAndExponent};
+    }
+    // At run time a copy reads the value where it lies; a bit_cast would
+    // load it onto the x87 stack and store it again first.
+    LongDoubleBits bits;
+    std::memcpy(&bits.mantissa, &x, sizeof bits.mantissa);
+    std::memcpy(&bits.signAndExponent, reinterpret_cast<const char *>(&x) + 8, sizeof bits.signAndExponent);
+    return bits;
 }
 
 // The long double with these fields and zero padding, so that two values
@@ -51,7 +61,12 @@ constexpr LongDoubleBits bitsOf(long double x)
 // it makes of them.
 constexpr long double longDoubleOf(LongDoubleBits bits)
 {
-    return std::bit_cast<long double>(detail::LongDoubleImage{bits.mantissa, bits.signAndExponent, {}});
+    if (std::is_constant_evaluated())
+        return std::bit_cast<long double>(detail::LongDoubleImage{bits.mantissa, bits.signAndExponent, {}});
+    long double x = 0.0L;
+    std::memcpy(&x, &bits.mantissa, sizeof bits.mantissa);
+    std::memcpy(reinterpret_cast<char *>(&x) + 8, &bits.signAndExponent, sizeof bits.signAndExponent);
+    return x;
 }
 
 // Whether a and b have the same 80 bits (the padding does not count): so -0

@@ -75,7 +75,10 @@ std::span<const unsigned char> ovel::version::OwnVersionResource()
   target_sources(${target} PRIVATE ${out})
 endfunction()
 
-# A GoogleTest program whose cases ctest lists one by one, by name.
+# A GoogleTest program whose cases ctest lists one by one, by name. The
+# names are GoogleTest's own, a parameterised row's included (see
+# tests/TestNames.h), so a name given to ctest -R also serves --gtest_filter;
+# the row's printed value stays out of it.
 #   ovel_add_gtest(<name> <sources>... [LIBRARIES <lib>...] [DEFINITIONS <def>...])
 function(ovel_add_gtest name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LIBRARIES;DEFINITIONS")
@@ -84,7 +87,7 @@ function(ovel_add_gtest name)
   if(arg_DEFINITIONS)
     target_compile_definitions(${name} PRIVATE ${arg_DEFINITIONS})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endfunction()
 
 # Qt Test suites run on the offscreen platform, so no display is needed.

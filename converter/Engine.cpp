@@ -94,16 +94,21 @@ std::string separatorFromSetting(std::string_view setting, std::string_view fall
     return std::string(fallback);
 }
 
-std::optional<long double> parseValue(std::string_view text, std::string_view decimalSeparator)
-{
-    bool beyondRange = false;
-    return parseValue(text, decimalSeparator, beyondRange);
-}
+namespace {
 
-std::optional<long double> parseValue(std::string_view text, std::string_view decimalSeparator,
-                                      bool &beyondRange)
+// What a value text says, once its syntax has been checked: the sign, the
+// mantissa's digits on either side of the separator, and the exponent.
+struct ValueSyntax
 {
-    beyondRange = false;
+    bool negative = false;
+    std::string_view integerDigits;
+    std::string_view fractionDigits;
+    long long exponent = 0;
+};
+
+// The value text's parts when the whole text is a value, else nullopt.
+std::optional<ValueSyntax> scanValue(std::string_view text, std::string_view decimalSeparator)
+{
     const std::size_t end = text.size();
     std::size_t i = 0;
     const auto skipBlanks = [&] {
@@ -117,101 +122,140 @@ std::optional<long double> parseValue(std::string_view text, std::string_view de
         return text.substr(start, i - start);
     };
 
+    ValueSyntax syntax;
     skipBlanks();
-    bool negative = false;
     if (i < end && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    const std::string_view integerDigits = readDigits();
-    std::string_view fractionDigits;
+        syntax.negative = text[i++] == '-';
+    syntax.integerDigits = readDigits();
     bool hasSeparator = false;
     if (!decimalSeparator.empty() && text.substr(i).starts_with(decimalSeparator)) {
         hasSeparator = true;
         i += decimalSeparator.size();
-        fractionDigits = readDigits();
+        syntax.fractionDigits = readDigits();
     }
-    if (integerDigits.empty() && !hasSeparator)
+    if (syntax.integerDigits.empty() && !hasSeparator)
         return std::nullopt;
 
     // Exponent digits stop once the exponent reaches 500, so a longer one
     // leaves a digit over and fails below.
-    long long exponent = 0;
     if (i < end && (text[i] == 'E' || text[i] == 'e')) {
         ++i;
         bool negativeExponent = false;
         if (i < end && (text[i] == '+' || text[i] == '-'))
             negativeExponent = text[i++] == '-';
-        while (i < end && isDigit(text[i]) && exponent < 500)
-            exponent = exponent * 10 + (text[i++] - '0');
+        while (i < end && isDigit(text[i]) && syntax.exponent < 500)
+            syntax.exponent = syntax.exponent * 10 + (text[i++] - '0');
         if (negativeExponent)
-            exponent = -exponent;
+            syntax.exponent = -syntax.exponent;
     }
     skipBlanks();
     if (i != end)
         return std::nullopt;
+    return syntax;
+}
 
-    // Up to 19 significant digits make an integer that a long double holds
-    // exactly, and so does 10^k up to 10^27 (5^27 fits in 64 bits): then one
-    // multiplication or division, correctly rounded, gives the nearest value,
-    // without the tables or a string.
-    const long long shortScale = exponent - static_cast<long long>(fractionDigits.size());
-    if (shortScale >= -ExactPowerMax && shortScale <= ExactPowerMax) {
-        std::uint64_t digits = 0;
-        int significant = 0;
-        for (const std::string_view part : {integerDigits, fractionDigits})
-            for (const char c : part) {
-                significant += significant > 0 || c != '0';
-                digits = digits * 10 + static_cast<unsigned>(c - '0');
-            }
-        if (digits != 0 && significant <= 19) {
-            const long double value = shortScale >= 0 ? static_cast<long double>(digits) * ExactPower[shortScale]
-                                                       : static_cast<long double>(digits) / ExactPower[-shortScale];
-            return negative ? -value : value;
+// Up to 19 significant digits make an integer that a long double holds
+// exactly, and so does 10^k up to 10^27 (5^27 fits in 64 bits): then one
+// multiplication or division, correctly rounded, gives the nearest value,
+// without the tables or a string. nullopt for other texts and for zero.
+std::optional<long double> shortValue(const ValueSyntax &syntax)
+{
+    const long long scale = syntax.exponent - static_cast<long long>(syntax.fractionDigits.size());
+    if (scale < -ExactPowerMax || scale > ExactPowerMax)
+        return std::nullopt;
+    std::uint64_t digits = 0;
+    int significant = 0;
+    for (const std::string_view part : {syntax.integerDigits, syntax.fractionDigits})
+        for (const char c : part) {
+            significant += significant > 0 || c != '0';
+            if (significant > 19)
+                return std::nullopt;
+            digits = digits * 10 + static_cast<unsigned>(c - '0');
         }
-    }
+    if (digits == 0)
+        return std::nullopt;
+    return scale >= 0 ? static_cast<long double>(digits) * ExactPower[scale]
+                      : static_cast<long double>(digits) / ExactPower[-scale];
+}
 
-    // The mantissa digits as one integer times a power of ten, converted with
-    // correct rounding; no decimal point is involved, so the process locale
-    // cannot interfere with the C library where it is needed.
-    std::string number;
-    number.reserve(integerDigits.size() + fractionDigits.size() + 24);
-    number += integerDigits;
-    number += fractionDigits;
-    const std::size_t firstSignificant = number.find_first_not_of('0');
-    if (firstSignificant == std::string::npos)
-        return negative ? -0.0L : 0.0L;
-    number.erase(0, firstSignificant);
-    const long long scale = exponent - static_cast<long long>(fractionDigits.size());
-
-    // Up to 38 digits make one 128-bit integer, which the digit tables scale
-    // with correct rounding in nanoseconds where the C library takes
-    // microseconds at the ends of the range. A longer text lies between its
-    // first 38 digits and the next integer up; when both round to the same
-    // value, so does the text. The C library converts whatever is left open.
-    std::optional<long double> nearest;
+// Up to 38 digits make one 128-bit integer, which the digit tables scale
+// with correct rounding in nanoseconds where the C library takes
+// microseconds at the ends of the range. A longer text lies between its
+// first 38 digits and the next integer up; when both round to the same
+// value, so does the text. nullopt where the tables cannot settle it.
+// number: the significant digits, no leading zero; the value is number x
+// 10^scale.
+std::optional<long double> tableValue(std::string_view number, long long scale)
+{
     const std::size_t kept = std::min<std::size_t>(number.size(), 38);
     const long long keptScale = scale + static_cast<long long>(number.size() - kept);
-    if (keptScale >= std::numeric_limits<int>::min() && keptScale <= std::numeric_limits<int>::max()) {
-        unsigned __int128 digits = 0;
-        for (std::size_t k = 0; k < kept; ++k)
-            digits = digits * 10 + static_cast<unsigned>(number[k] - '0');
-        nearest = nearestValue(digits, static_cast<int>(keptScale));
-        if (nearest && number.find_first_not_of('0', kept) != std::string::npos) {
-            const std::optional<long double> above = nearestValue(digits + 1, static_cast<int>(keptScale));
-            if (!above || !base::sameBits(*above, *nearest))
-                nearest.reset();
-        }
-    }
-    if (!nearest) {
-        number += 'e';
-        char power[24];
-        number.append(power, std::to_chars(power, power + sizeof power, scale).ptr);
-        nearest = std::strtold(number.c_str(), nullptr);
-        if (std::isinf(*nearest)) {
-            beyondRange = true;
+    if (keptScale < std::numeric_limits<int>::min() || keptScale > std::numeric_limits<int>::max())
+        return std::nullopt;
+    unsigned __int128 digits = 0;
+    for (std::size_t k = 0; k < kept; ++k)
+        digits = digits * 10 + static_cast<unsigned>(number[k] - '0');
+    std::optional<long double> nearest = nearestValue(digits, static_cast<int>(keptScale));
+    if (nearest && number.find_first_not_of('0', kept) != std::string_view::npos) {
+        const std::optional<long double> above = nearestValue(digits + 1, static_cast<int>(keptScale));
+        if (!above || !base::sameBits(*above, *nearest))
             return std::nullopt;
-        }
     }
-    return negative ? -*nearest : *nearest;
+    return nearest;
+}
+
+// The C library's exact conversion of number x 10^scale, for what the
+// tables leave open; no decimal point is involved, so the process locale
+// cannot interfere. nullopt beyond the extended range.
+std::optional<long double> libraryValue(std::string number, long long scale)
+{
+    number += 'e';
+    char power[24];
+    number.append(power, std::to_chars(power, power + sizeof power, scale).ptr);
+    const long double value = std::strtold(number.c_str(), nullptr);
+    if (std::isinf(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::optional<long double> parseValue(std::string_view text, std::string_view decimalSeparator)
+{
+    bool beyondRange = false;
+    return parseValue(text, decimalSeparator, beyondRange);
+}
+
+std::optional<long double> parseValue(std::string_view text, std::string_view decimalSeparator,
+                                      bool &beyondRange)
+{
+    beyondRange = false;
+    const std::optional<ValueSyntax> syntax = scanValue(text, decimalSeparator);
+    if (!syntax)
+        return std::nullopt;
+    const auto signedValue = [&](long double magnitude) { return syntax->negative ? -magnitude : magnitude; };
+    if (const std::optional<long double> value = shortValue(*syntax))
+        return signedValue(*value);
+
+    // The mantissa digits as one integer times a power of ten.
+    std::string number;
+    number.reserve(syntax->integerDigits.size() + syntax->fractionDigits.size() + 24);
+    number += syntax->integerDigits;
+    number += syntax->fractionDigits;
+    const std::size_t firstSignificant = number.find_first_not_of('0');
+    if (firstSignificant == std::string::npos)
+        return signedValue(0.0L);
+    number.erase(0, firstSignificant);
+    const long long scale = syntax->exponent - static_cast<long long>(syntax->fractionDigits.size());
+
+    std::optional<long double> value = tableValue(number, scale);
+    if (!value)
+        value = libraryValue(std::move(number), scale);
+    if (!value) {
+        // Well formed, but beyond the extended range.
+        beyondRange = true;
+        return std::nullopt;
+    }
+    return signedValue(*value);
 }
 
 namespace {

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -30,18 +31,33 @@
 
 namespace {
 
-QFont tahoma8()
-{
-    return QFont(QStringLiteral("Tahoma"), 8);
-}
+// The panel's design, in pixels.
+constexpr int InputHeight = 45;        // the value row, the selector and the switch
+constexpr int TopRowHeight = 21;       // the value field and "C"
+constexpr int ClearButtonSize = 21;
+constexpr QSize SelectorSize(129, 21);
+constexpr QPoint FixDecBoxAt(5, 25);
+constexpr int FixDecBoxHeight = 17;
+constexpr QPoint FixDecCaptionOffset(17, 2); // the caption beside the box
+constexpr int FixDecBoxCutWidth = 15;        // only the box itself shows
+constexpr int SlimSelectorGap = 0;           // the selector's gap to the right edge
+constexpr int FramedSelectorGap = 6;
+constexpr int ValueMaxLength = 4000;
+constexpr int ListingPointSize = 10;
 
 // A panel without bevel on its parent's black background.
-QWidget *blackPanel(QWidget *parent)
+QWidget *blackPanel(QWidget *parent, const char *name)
 {
     auto *panel = new QWidget(parent);
+    panel->setObjectName(QLatin1String(name));
     panel->setAutoFillBackground(true);
     setPaletteColour(panel, QPalette::Window, Qt::black);
     return panel;
+}
+
+QString fromUtf8(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
 } // namespace
@@ -50,31 +66,46 @@ TfrmOvel::TfrmOvel(TfrmMain *host)
     : m_host(host)
 {
     setObjectName(QStringLiteral("frmOvel"));
-    setFont(tahoma8());
+    setFont(formFont());
+    createControls();
+    connectSignals();
+    readLocaleSeparators();
 
-    pnlMain = blackPanel(this);
-    pnlMain->setObjectName(QStringLiteral("pnlMain"));
+    // FormCreate
+    AttachToHost();
+    ConfigureAbout();
+    BuildValueEditor();
+}
 
-    pnInput = blackPanel(pnlMain);
-    pnInput->setObjectName(QStringLiteral("pnInput"));
-    pnInput->setFixedHeight(45);
+TfrmOvel::~TfrmOvel()
+{
+    // The field frees its companions, which live in pnTop: it goes first.
+    delete nseValue;
+    nseValue = nullptr;
+    // The panel lives in the host but belongs to this form.
+    delete pnlMain;
+}
 
-    pnTop = blackPanel(pnInput);
-    pnTop->setObjectName(QStringLiteral("pnTop"));
-    pnTop->setFixedHeight(21);
+void TfrmOvel::createControls()
+{
+    pnlMain = blackPanel(this, "pnlMain");
+    pnInput = blackPanel(pnlMain, "pnInput");
+    pnInput->setFixedHeight(InputHeight);
+    pnTop = blackPanel(pnInput, "pnTop");
+    pnTop->setFixedHeight(TopRowHeight);
 
     btClear = new QPushButton(QStringLiteral("C"), pnTop);
     btClear->setObjectName(QStringLiteral("btClear"));
-    btClear->setFixedSize(21, 21);
+    btClear->setFixedSize(ClearButtonSize, ClearButtonSize);
 
     cbDenomination = new QComboBox(pnInput);
     cbDenomination->setObjectName(QStringLiteral("cbDenomination"));
-    cbDenomination->setFixedSize(129, 21);
-    cbDenomination->setFont(tahoma8());
+    cbDenomination->setFixedSize(SelectorSize);
+    cbDenomination->setFont(formFont());
     cbDenomination->setPalette(QApplication::palette(cbDenomination));
     cbDenomination->setMaxVisibleItems(99);
     for (const ovel::engine::Unit &unit : ovel::engine::Units)
-        cbDenomination->addItem(QString::fromUtf8(unit.selectorText.data(), qsizetype(unit.selectorText.size())));
+        cbDenomination->addItem(fromUtf8(unit.selectorText));
     cbDenomination->setCurrentIndex(0);
     cbDenomination->setAccessibleName(QStringLiteral("Unit"));
     // Screen readers on Linux name a combo box after its current item and
@@ -87,7 +118,7 @@ TfrmOvel::TfrmOvel(TfrmMain *host)
     cxFixDec = new QCheckBox(QStringLiteral("Fixed Format"), pnInput);
     cxFixDec->setObjectName(QStringLiteral("cxFixDec"));
     cxFixDec->setChecked(true);
-    cxFixDec->setGeometry(5, 25, cxFixDec->sizeHint().width(), 17);
+    cxFixDec->setGeometry(QRect(FixDecBoxAt, QSize(cxFixDec->sizeHint().width(), FixDecBoxHeight)));
     cxFixDec->setAccessibleName(QStringLiteral("Fixed Format"));
 
     lbFixDec = new QLabel(pnInput);
@@ -103,7 +134,7 @@ TfrmOvel::TfrmOvel(TfrmMain *host)
     meResult->setWordWrapMode(QTextOption::NoWrap);
     meResult->document()->setDefaultTextOption(QTextOption(Qt::AlignRight));
     meResult->document()->setDocumentMargin(0);
-    meResult->setFont(QFont(windowsFamily(QStringLiteral("Courier New")), 10));
+    meResult->setFont(QFont(windowsFamily(QStringLiteral("Courier New")), ListingPointSize));
     setPaletteColour(meResult, QPalette::Base, Qt::black);
     meResult->setAccessibleName(QStringLiteral("Conversions"));
 
@@ -123,38 +154,25 @@ TfrmOvel::TfrmOvel(TfrmMain *host)
     mainColumn->setSpacing(0);
     mainColumn->addWidget(pnInput);
     mainColumn->addWidget(meResult, 1);
+}
 
+void TfrmOvel::connectSignals()
+{
     connect(btClear, &QPushButton::clicked, this, [this] { ovel::guarded([this] { btClearClick(); }); });
     // activated, not currentIndexChanged: a unit chosen in code raises no change.
     connect(cbDenomination, &QComboBox::activated, this, [this] { ovel::guarded([this] { cbDenominationChange(); }); });
     connect(cxFixDec, &QCheckBox::toggled, this, [this] { ovel::guarded([this] { cxFixDecClick(); }); });
     lbFixDec->installEventFilter(this);
     pnlMain->installEventFilter(this);
-
-    readLocaleSeparators();
-
-    // FormCreate
-    AttachToHost();
-    ConfigureAbout();
-    BuildValueEditor();
-}
-
-TfrmOvel::~TfrmOvel()
-{
-    // The field frees its companions, which live in pnTop: it goes first.
-    delete nseValue;
-    nseValue = nullptr;
-    // The panel lives in the host but belongs to this form.
-    delete pnlMain;
 }
 
 void TfrmOvel::AttachToHost()
 {
     m_host->setToolPanel(pnlMain);
-    const QString productName = QString::fromUtf8(ovel::base::ProductName.data(), ovel::base::ProductName.size());
+    const QString productName = fromUtf8(ovel::base::ProductName);
     QCoreApplication::setApplicationName(productName);
-    m_host->setWinMinWidth(355);
-    m_host->setWinMinHeight(390);
+    m_host->setWinMinWidth(HostWidth);
+    m_host->setWinMinHeight(HostFullHeight);
     m_host->setWindowTitle(productName);
     m_host->setTitleCaption(QStringLiteral("Ovel - Tamrisk"));
     m_host->setStatusText(QStringLiteral("Enter a value, or drop file(s) to convert denomination."));
@@ -171,7 +189,7 @@ void TfrmOvel::ConfigureAbout()
     // Given to the dialog when the host builds it, which a later start does
     // only once the user asks for it.
     m_host->AboutForm.configure([](TqvAboutForm &about) {
-        const auto text = [](std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); };
+        const auto text = fromUtf8;
         about.lbCredits->addItem(text(ovel::contact::CreditsEntry));
         about.lbCredits->clearSelection();
         about.setMailTo(text(ovel::contact::mailToAddress()));
@@ -179,9 +197,11 @@ void TfrmOvel::ConfigureAbout()
         about.setURLHomePage(text(ovel::contact::homePageUrl()));
         about.setURLPayment(text(ovel::contact::paymentUrl()));
     });
+}
 
+void TfrmOvel::ShowAboutOnFirstStart()
+{
     // No settings file yet: this is the first start, so introduce ourselves.
-    // Start-up waits here until the dialog is closed.
     std::error_code error;
     if (!std::filesystem::exists(m_host->settingsPath(), error))
         m_host->actAboutExecute();
@@ -200,9 +220,9 @@ void TfrmOvel::BuildValueEditor()
     nseValue->setAllowDecComma(true);
     nseValue->setAllowDecPoint(true);
     nseValue->setAllowNegValue(true);
-    nseValue->setMaxLength(4000);
+    nseValue->setMaxLength(ValueMaxLength);
     nseValue->OnChange = [this](QObject *sender) { nseValueOonChange(sender); };
-    nseValue->setFont(tahoma8());
+    nseValue->setFont(formFont());
     setPaletteColour(nseValue, QPalette::Text, Qt::black);
     nseValue->setText(QString());
     nseValue->lower();
@@ -214,8 +234,8 @@ void TfrmOvel::BuildValueEditor()
 
     lbFixDec->setText(cxFixDec->text());
     lbFixDec->adjustSize();
-    lbFixDec->move(cxFixDec->x() + 17, cxFixDec->y() + 2);
-    cxFixDec->resize(15, cxFixDec->height());
+    lbFixDec->move(cxFixDec->pos() + FixDecCaptionOffset);
+    cxFixDec->resize(FixDecBoxCutWidth, cxFixDec->height());
 
     QWidget::setTabOrder(cbDenomination, cxFixDec);
     QWidget::setTabOrder(cxFixDec, nseValue);
@@ -266,8 +286,8 @@ void TfrmOvel::cxFixDecClick()
 
 void TfrmOvel::lbFixDecClick()
 {
+    // The box's own change lists again, once.
     cxFixDec->setChecked(!cxFixDec->isChecked());
-    Recalculate();
 }
 
 void TfrmOvel::btClearClick()
@@ -278,7 +298,7 @@ void TfrmOvel::btClearClick()
 
 void TfrmOvel::pnlMainResize()
 {
-    const int slimGap = m_host->PrefsSlim() ? 0 : 6;
+    const int slimGap = m_host->PrefsSlim() ? SlimSelectorGap : FramedSelectorGap;
     cbDenomination->move(m_host->WinMinWidth() - cbDenomination->width() - slimGap, cbDenomination->y());
 }
 
@@ -289,7 +309,11 @@ void TfrmOvel::OonAfterFileDrop(QObject *)
         paths.push_back(path.string());
     const std::int64_t total = ovel::engine::fileSizeTotal(paths);
 
-    nseValue->setText(QString::number(total));
+    // The total is listed once, in bytes: not first in the unit it replaces.
+    {
+        const QSignalBlocker quiet(nseValue);
+        nseValue->setText(QString::number(total));
+    }
     cbDenomination->setCurrentIndex(ovel::engine::ByteUnit);
     Recalculate();
 }

@@ -20,6 +20,11 @@ class TfrmOvel : public QWidget
     Q_OBJECT
 
 public:
+    // The size the converter gives its host: its width, and its full height
+    // (outer, frame included) when not slim.
+    static constexpr int HostWidth = 355;
+    static constexpr int HostFullHeight = 390;
+
     // Creates the form and attaches it to host; the host must outlive it.
     explicit TfrmOvel(TfrmMain *host);
     ~TfrmOvel() override;
@@ -34,6 +39,11 @@ public:
     QCheckBox *cxFixDec;
     QLabel *lbFixDec;
     QTextEdit *meResult;
+
+    // On the first start (no settings file yet) shows the About dialog
+    // modally and returns once it is closed; start-up calls it before it
+    // shows the host.
+    void ShowAboutOnFirstStart();
 
     // Rewrites the listing from the three inputs. Throws the engine's
     // overflow error, with the listing left empty.
@@ -50,6 +60,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void createControls();
+    void connectSignals();
     void AttachToHost();
     void ConfigureAbout();
     void BuildValueEditor();

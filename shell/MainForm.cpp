@@ -5,6 +5,7 @@
 #include "shell/CloseButtonPictures.h"
 #include "ui/Colours.h"
 #include "ui/FrameExtents.h"
+#include "ui/WindowsFonts.h"
 #include "shell/ProfileFile.h"
 #include "shell/SettingsLocation.h"
 
@@ -70,11 +71,11 @@ TfrmMain::TfrmMain(std::filesystem::path executable)
     : QWidget(nullptr), m_executablePath(std::move(executable))
 {
     setObjectName(QStringLiteral("frmMain"));
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(formFont());
 
     mbMain = new QMenuBar(this);
     mbMain->setFixedHeight(24);
-    mbMain->setFont(QFont(QStringLiteral("Tahoma"), 8));
+    mbMain->setFont(formFont());
     setMenuColours(mbMain);
 
     pnTitle = new QWidget(this);
@@ -123,8 +124,6 @@ TfrmMain::TfrmMain(std::filesystem::path executable)
                              static_cast<QObject *>(mbMain), static_cast<QObject *>(imgClose)})
         watched->installEventFilter(this);
 
-    // Until a tool gives its own size.
-    resize(355, 390);
     applyWindowFlags();
     InitShell();
 }
@@ -198,7 +197,7 @@ void TfrmMain::createMenus()
     pabMain->addAction(pabExit);
 
     for (QMenu *menu : {miFile, miHelp, pabMain}) {
-        menu->setFont(QFont(QStringLiteral("Tahoma"), 8));
+        menu->setFont(formFont());
         setMenuColours(menu);
     }
 }
@@ -502,62 +501,72 @@ bool TfrmMain::endWindowMove(const QMouseEvent *event)
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == windowHandle() && !watched->isWidgetType()) {
-        if (event->type() == QEvent::Expose && windowHandle()->isExposed()) {
-            watched->removeEventFilter(this);
-            applyPendingPlace();
-        }
+    if (watched == windowHandle() && !watched->isWidgetType())
+        return nativeWindowEvent(event);
+    if (watched == imgClose)
+        return closeButtonEvent(event);
+    if (watched == pnTitle || watched == cabtTitle || watched == mbMain)
+        return dragSurfaceEvent(watched, event);
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TfrmMain::nativeWindowEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        applyPendingPlace();
+    }
+    return false;
+}
+
+bool TfrmMain::closeButtonEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Enter:
+        ovel::guarded([this] { imgCloseMouseEnter(); });
+        return false;
+    case QEvent::Leave:
+        ovel::guarded([this] { imgCloseMouseLeave(); });
+        return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        m_closePressed = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+        ovel::guarded([this] { imgCloseMouseDown(); });
+        return true;
+    case QEvent::MouseButtonRelease: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const bool click = m_closePressed && mouse->button() == Qt::LeftButton &&
+                           imgClose->rect().contains(mouse->position().toPoint());
+        m_closePressed = false;
+        if (click)
+            ovel::guarded([this] { imgCloseClick(); });
+        return true;
+    }
+    default:
         return false;
     }
+}
 
-    if (watched == imgClose) {
-        switch (event->type()) {
-        case QEvent::Enter:
-            ovel::guarded([this] { imgCloseMouseEnter(); });
+bool TfrmMain::dragSurfaceEvent(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (watched == mbMain && mbMain->actionAt(mouse->position().toPoint()))
             return false;
-        case QEvent::Leave:
-            ovel::guarded([this] { imgCloseMouseLeave(); });
-            return false;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            m_closePressed = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
-            ovel::guarded([this] { imgCloseMouseDown(); });
-            return true;
-        case QEvent::MouseButtonRelease: {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            const bool click = m_closePressed && mouse->button() == Qt::LeftButton &&
-                               imgClose->rect().contains(mouse->position().toPoint());
-            m_closePressed = false;
-            if (click)
-                ovel::guarded([this] { imgCloseClick(); });
-            return true;
-        }
-        default:
-            return false;
-        }
+        ovel::guarded([&] { startWindowMove(mouse); });
+        return true;
     }
-
-    if (watched == pnTitle || watched == cabtTitle || watched == mbMain) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            if (watched == mbMain && mbMain->actionAt(mouse->position().toPoint()))
-                return false;
-            ovel::guarded([&] { startWindowMove(mouse); });
-            return true;
-        }
-        case QEvent::MouseMove:
-            return followWindowMove(static_cast<QMouseEvent *>(event));
-        case QEvent::MouseButtonRelease:
-            return endWindowMove(static_cast<QMouseEvent *>(event));
-        case QEvent::ContextMenu:
-            // The right button moves the window here; the menu belongs to the tool's area.
-            return watched != mbMain;
-        default:
-            return false;
-        }
+    case QEvent::MouseMove:
+        return followWindowMove(static_cast<QMouseEvent *>(event));
+    case QEvent::MouseButtonRelease:
+        return endWindowMove(static_cast<QMouseEvent *>(event));
+    case QEvent::ContextMenu:
+        // The right button moves the window here; the menu belongs to the tool's area.
+        return watched != mbMain;
+    default:
+        return false;
     }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmMain::mousePressEvent(QMouseEvent *event)

@@ -32,7 +32,7 @@
 //   host.setWinMinHeight(390);              // full outer height, remembered as FullMinHeight
 //   host.setWindowTitle(...); host.setTitleCaption(...); host.setStatusText(...);
 //   host.setAllowFileDrop(true);
-//   host.setOnAfterFileDrop([&](QObject *sender) { ... host.DroppedFiles() ... });
+//   host.setOnAfterFileDrop([&](QObject *sender) { ... host.DroppedPaths() ... });
 //   host.setPrefsSlim(host.PrefsSlim());    // re-applies slim mode now the height is known
 //
 // Heights are outer heights as the window system reports them (frame
@@ -178,6 +178,11 @@ private:
     bool followWindowMove(const QMouseEvent *event);
     bool endWindowMove(const QMouseEvent *event);
     bool isBareSurface(const QPoint &pos) const;
+    // The three kinds of watched object: the native window (its first
+    // expose), the slim close button, and the surfaces that drag the window.
+    bool nativeWindowEvent(QEvent *event);
+    bool closeButtonEvent(QEvent *event);
+    bool dragSurfaceEvent(QObject *watched, QEvent *event);
 
     void actOptionsExecute();
     void actExitExecute();

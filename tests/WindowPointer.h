@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPoint>
+#include <QStringList>
 #include <QTest>
+#include <QUrl>
 #include <QWidget>
 #include <QWindow>
 
@@ -32,6 +37,30 @@ inline void press(QWidget *widget, Qt::MouseButton button = Qt::LeftButton, std:
 inline void release(QWidget *widget, Qt::MouseButton button = Qt::LeftButton, std::optional<QPoint> at = {})
 {
     QTest::mouseRelease(widget->window()->windowHandle(), button, {}, inWindow(widget, at));
+}
+
+// A drag that enters a top-level window at a point of it and, if the window
+// takes it there, drops. True when the drop was taken.
+inline bool drop(QWidget *window, QPoint at, const QMimeData &data)
+{
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(window, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(window, &dropped);
+    return dropped.isAccepted();
+}
+
+// Local files dropped as a file manager drags them: as a list of file URLs.
+inline bool dropFiles(QWidget *window, QPoint at, const QStringList &paths)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString &p : paths)
+        urls << QUrl::fromLocalFile(p);
+    data.setUrls(urls);
+    return drop(window, at, data);
 }
 
 } // namespace ovel::test

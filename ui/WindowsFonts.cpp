@@ -34,3 +34,8 @@ QString windowsFamily(const QString &face)
     const QStringList alike = QFont::substitutes(face);
     return alike.isEmpty() ? face : alike.constFirst();
 }
+
+QFont formFont()
+{
+    return QFont(QStringLiteral("Tahoma"), 8);
+}

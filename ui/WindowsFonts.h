@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 // The program asks for Windows faces by name (Tahoma, Courier New, Comic Sans
@@ -13,3 +14,6 @@ void registerWindowsFonts();
 // not have, the font system first sorts every installed font to find a
 // stand-in, and then again for the look-alike's fallbacks.
 QString windowsFamily(const QString &face);
+
+// Tahoma 8 pt: the face of the forms, their menus and the value field.
+QFont formFont();

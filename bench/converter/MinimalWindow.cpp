@@ -1,4 +1,5 @@
 #include "bench/converter/FirstExpose.h"
+#include "converter/OvelForm.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -8,7 +9,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QWidget window;
-    window.resize(355, 390);
+    window.resize(TfrmOvel::HostWidth, TfrmOvel::HostFullHeight);
     window.winId(); // the native window, so its expose can be watched
     new ExitOnFirstExpose(window.windowHandle());
     window.show();

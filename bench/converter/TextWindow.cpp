@@ -1,4 +1,5 @@
 #include "bench/converter/FirstExpose.h"
+#include "converter/OvelForm.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,7 +14,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QWidget window;
-    window.resize(355, 390);
+    window.resize(TfrmOvel::HostWidth, TfrmOvel::HostFullHeight);
     auto *layout = new QVBoxLayout(&window);
     layout->addWidget(new QLabel(QStringLiteral("Enter a value, or drop file(s) to convert denomination.")));
     window.winId();

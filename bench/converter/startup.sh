@@ -11,10 +11,18 @@
 # memory of the minimal window with one line of text in it: the font
 # machinery that any text needs before the first show.
 #
+# The X server is a private one from scripts/xcb-desktop.sh, without a
+# window manager: the script runs itself again inside it.
+#
 # usage: bench/converter/startup.sh [build dir, default build]
 #   ROUNDS (default 5) rounds of RUNS (default 10) runs of each program
 # needs: hyperfine, Xvfb, xdotool, python3
 set -euo pipefail
+
+if [ -z "${OVEL_STARTUP_ON_DESKTOP:-}" ]; then
+  root=$(cd "$(dirname "$0")/../.." && pwd)
+  OVEL_STARTUP_ON_DESKTOP=1 exec "$root/scripts/xcb-desktop.sh" --no-wm "$0" "$@"
+fi
 
 build=$(cd "${1:-build}" && pwd)
 bin=$build/bin
@@ -23,26 +31,11 @@ for program in PelmarOvel startup_to_first_show minimal_window text_window; do
 done
 
 work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 
 # A later start: with a settings file present the About dialog stays closed.
 cp "$bin/PelmarOvel" "$work/PelmarOvel"
 printf '[Main]\r\nSlim=0\r\nStayOnTop=0\r\nLeft=100\r\nTop=100\r\n' > "$work/PelmarOvel.ini"
-
-# A display of our own, on the first free number from 90.
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  DISPLAY=":$display" xdpyinfo >/dev/null 2>&1 && break
-  sleep 0.05
-done
 
 rounds=${ROUNDS:-5}
 runs=${RUNS:-10}
@@ -78,7 +71,8 @@ PY
 }
 
 for platform in xcb offscreen; do
-  if [ "$platform" = xcb ]; then env=(env -u QT_QPA_PLATFORM "DISPLAY=:$display"); else env=(env QT_QPA_PLATFORM=offscreen); fi
+  # On X the programs choose their platform themselves, as they do for a user.
+  if [ "$platform" = xcb ]; then env=(env -u QT_QPA_PLATFORM); else env=(env QT_QPA_PLATFORM=offscreen); fi
   jsons=()
   for round in $(seq "$rounds"); do
     hyperfine -N --warmup 3 --runs "$runs" --export-json "$work/$platform-$round.json" \
@@ -92,7 +86,6 @@ for platform in xcb offscreen; do
 done
 
 maxrss() { sed -n 's/.*Maximum resident set size (kbytes): //p' "$1"; }
-export DISPLAY=":$display"
 unset QT_QPA_PLATFORM
 /usr/bin/time -v "$bin/minimal_window" 2> "$work/minimal.time"
 /usr/bin/time -v "$bin/text_window" 2> "$work/text.time"

@@ -1,4 +1,5 @@
 #include "app/PlatformChoice.h"
+#include "tests/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@ using ovel::platform::preferredPlatform;
 
 namespace {
 
+using ovel::test::PrintTo;
+
 struct PlatformCase
 {
     const char *name;
@@ -17,10 +20,6 @@ struct PlatformCase
     std::vector<const char *> arguments;
     const char *expected; // "": Qt's own choice
 };
-
-void PrintTo(const PlatformCase &c, std::ostream *os) { *os << c.name; }
-
-std::string caseName(const testing::TestParamInfo<PlatformCase> &info) { return info.param.name; }
 
 class PreferredPlatformTest : public testing::TestWithParam<PlatformCase>
 {
@@ -49,6 +48,6 @@ INSTANTIATE_TEST_SUITE_P(
         PlatformCase{"ArgumentAfterOthers", {"", "wayland-0", ":0", ""}, {"-style", "fusion", "-platform", "xcb"}, ""},
         PlatformCase{"PlatformWithoutNameIsNoChoice", {"", "wayland-0", ":0", ""}, {"-platform"}, "xcb"},
         PlatformCase{"OtherArgumentsAreNoChoice", {"", "wayland-0", ":0", ""}, {"-platformx", "wayland"}, "xcb"}),
-    caseName);
+    ovel::test::RowName());
 
 } // namespace

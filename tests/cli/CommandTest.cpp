@@ -4,6 +4,7 @@
 #include "tests/cli/TempFolder.h"
 #include "controls/VersionResource.h"
 #include "tests/version/VersionTestBuilder.h"
+#include "tests/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,8 @@
 #include <unistd.h>
 
 namespace {
+
+using ovel::test::PrintTo;
 
 using ovel::cli::quantityFromText;
 using ovel::cli::unitFromArgument;
@@ -413,7 +416,7 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"C1ByteInLatin1", {"1\x9B" "2J"}, "", "ISO-8859-1", "\"1\\x9b2J\""},
         EscapeCase{"InputLine", {}, "1\x1b[31m KB\n", "UTF-8", "line 1: \"1\\x1b[31m KB\""},
         EscapeCase{"InputUnit", {}, "1 K\x1b" "B\n", "UTF-8", "line 1: unknown UNIT \"K\\x1bB\""}),
-    [](const testing::TestParamInfo<EscapeCase> &info) { return std::string(info.param.name); });
+    ovel::test::RowName());
 
 // A little-endian 64-bit ELF file whose ".ovel_version" section holds the
 // resource, as our own executables carry theirs.
@@ -516,7 +519,7 @@ INSTANTIATE_TEST_SUITE_P(
         SeparatorOptionCase{"NoBreakSpaceGrouping", {"--thousands-separator=\u00A0"}, English, ""},
         SeparatorOptionCase{"Swapped", {"--decimal-separator=,", "--thousands-separator=."}, English, ""},
         SeparatorOptionCase{"DecimalDropsTheLocalesSameGrouping", {"--decimal-separator=."}, {",", "."}, ""}),
-    [](const testing::TestParamInfo<SeparatorOptionCase> &info) { return std::string(info.param.name); });
+    ovel::test::RowName());
 
 TEST(Command, OptionsAnywhereBeforeTheEndOfOptions)
 {
@@ -590,7 +593,7 @@ INSTANTIATE_TEST_SUITE_P(
                     GluedCase{"SymbolsAreCaseSensitive", "1.5gb", "", 0}, GluedCase{"UnknownUnit", "1.5GiB", "", 0},
                     GluedCase{"IndexCannotBeGlued", "18", "18", 7}, GluedCase{"UnitAlone", "KB", "", 0},
                     GluedCase{"NotANumberBeforeTheUnit", "x1KB", "", 0}),
-    [](const testing::TestParamInfo<GluedCase> &info) { return std::string(info.param.name); });
+    ovel::test::RowName());
 
 TEST(Command, ToPrintsOnlyThatRowsNumberText)
 {
@@ -767,7 +770,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--to=B", "--field=1", "--delimiter=,", "--thousands-separator=,"}, 2, "",
                    "is the thousands separator"},
         OptionCase{"HeaderZero", {"--header=0"}, 2, "", "--header needs a number of lines from 1"}),
-    [](const testing::TestParamInfo<OptionCase> &info) { return std::string(info.param.name); });
+    ovel::test::RowName());
 
 struct ColumnCase
 {
@@ -819,7 +822,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "ovel: line 1: Floating point overflow.\n"},
         ColumnCase{"BlankLineKept", {"--to=KB", "--field=1"}, "1024\n \n2048\n", 0, "1.00\n \n2.00\n", ""},
         ColumnCase{"LastLineWithoutNewline", {"--to=KB", "--field=1"}, "1024 a", 0, "1.00 a\n", ""}),
-    [](const testing::TestParamInfo<ColumnCase> &info) { return std::string(info.param.name); });
+    ovel::test::RowName());
 
 // CRLF files and values with blanks or tabs around them read everywhere.
 TEST(Command, CarriageReturnsTabsAndBlanksAroundValues)

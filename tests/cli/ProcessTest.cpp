@@ -1,4 +1,5 @@
 #include "tests/cli/TempFolder.h"
+#include "tests/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 #include <unistd.h>
 
 namespace {
+
+using ovel::test::PrintTo;
 
 struct Result
 {
@@ -232,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "1234567,5", "10\u00A0" "113\u00A0" "576\u00A0" "960,00  Bit        b   "},
         LocaleCase{"SameSeparatorsDropGrouping", {"LC_ALL=xx_SAME.UTF-8"}, "1234567,5",
                    "10113576960,00  Bit        b   "}),
-    [](const testing::TestParamInfo<LocaleCase> &info) { return std::string(info.param.name); });
+    ovel::test::RowName());
 
 // A person watching a pipe sees each answer as soon as its line is in.
 TEST(Process, LineBufferedAnswersEachLineAtOnce)
@@ -338,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
         PipelineCase{"ColumnsOfDu",
                      "printf '1048576\\t/a b\\n512\\t/c\\n' | ovel --to=MB --field=1; echo \"status $?\"",
                      "1.00\t/a b\n0.00\t/c\nstatus 0\n", ""}),
-    [](const testing::TestParamInfo<PipelineCase> &info) { return std::string(info.param.name); });
+    ovel::test::RowName());
 
 // A named pipe given to --files is refused by its type at once: opening it
 // would wait for a writer or take one's data.

@@ -2,6 +2,7 @@
 #include "controls/NumSpinEdit.h"
 #include "app/StartUp.h"
 #include "tests/WindowPointer.h"
+#include "tests/WindowWait.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -27,10 +28,8 @@
 
 #include <sys/stat.h>
 
+using ovel::test::WindowWait;
 
-// A window manager on a busy machine may take its time to show and focus a
-// window; the offscreen platform answers at once.
-constexpr int WindowWait = 30000;
 namespace {
 
 void writeFile(const QString &path, qint64 size)
@@ -155,26 +154,10 @@ private:
     {
         QTest::keyClicks(form().nseValue, keys);
     }
-    bool drop(const QStringList &paths)
-    {
-        QMimeData data;
-        QList<QUrl> urls;
-        for (const QString &p : paths)
-            urls << QUrl::fromLocalFile(p);
-        data.setUrls(urls);
-        return drop(data);
-    }
-    bool drop(const QMimeData &data)
-    {
-        const QPoint at = form().meResult->mapTo(&host(), form().meResult->rect().center());
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(&host(), &enter);
-        if (!enter.isAccepted())
-            return false;
-        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(&host(), &dropped);
-        return dropped.isAccepted();
-    }
+    // Drops land on the listing, where a user lets go of them.
+    QPoint dropPoint() { return form().meResult->mapTo(&host(), form().meResult->rect().center()); }
+    bool drop(const QStringList &paths) { return ovel::test::dropFiles(&host(), dropPoint(), paths); }
+    bool drop(const QMimeData &data) { return ovel::test::drop(&host(), dropPoint(), data); }
 };
 
 void ConverterFormTest::initTestCase()
@@ -306,10 +289,13 @@ void ConverterFormTest::firstStartShowsAboutBeforeTheHost()
 
     struct Seen
     {
-        bool dialog = false, english = false, paymentPage = false, hostHidden = false, fieldNotBuilt = false;
+        bool dialog = false, english = false, paymentPage = false, hostHidden = false;
     };
     for (int start = 1; start <= 2; ++start) {
         Seen seen;
+        program = std::make_unique<TOvelProgram>(exe);
+        // Building the windows shows nothing yet.
+        QVERIFY(!QApplication::activeModalWidget());
         QTimer::singleShot(0, this, [&] {
             auto *about = qobject_cast<TqvAboutForm *>(QApplication::activeModalWidget());
             if (!about)
@@ -319,25 +305,20 @@ void ConverterFormTest::firstStartShowsAboutBeforeTheHost()
             seen.paymentPage = about->pcAbout->currentWidget() == about->tsPayment;
             auto *host = qobject_cast<TfrmMain *>(about->parentWidget());
             seen.hostHidden = host && !host->isVisible();
-            seen.fieldNotBuilt = host && !host->ToolPanel()->findChild<TdpNumSpinEdit *>();
             closeAbout(about);
         });
-        program = std::make_unique<TOvelProgram>(exe);
+        program->show();
         if (start == 1) {
             QVERIFY(seen.dialog);
             QVERIFY(seen.english);
             QVERIFY(seen.paymentPage);
             QVERIFY(seen.hostHidden);
-            QVERIFY(seen.fieldNotBuilt);
             QVERIFY(!host().AboutForm->isVisible());
-            // The converter goes on once the dialog is closed.
-            QVERIFY(form().nseValue);
         } else {
             // The settings written at the first end make this a later start.
             QVERIFY(!seen.dialog);
             QVERIFY(!QApplication::activeModalWidget());
         }
-        program->show();
         QVERIFY(QTest::qWaitForWindowActive(&host(), WindowWait));
         QCOMPARE(QApplication::focusWidget(), form().nseValue);
         program.reset();
@@ -557,10 +538,10 @@ void ConverterFormTest::dropSumsTheFiles_data()
     QTest::addColumn<QStringList>("rows"); // "row=line" checks of the final listing
     QTest::addColumn<int>("listings");     // listings written by the drop
 
-    // The field's new text lists once in the old unit, then again in bytes.
+    // The total is listed once, in bytes.
     QTest::newRow("1000 + 24 bytes")
         << QList<qint64>{1000, 24} << QString() << 0 << QStringLiteral("1024")
-        << QStringList{QStringLiteral("7=1,024.00  Byte       B < "), QStringLiteral("8=1.00  Kilobyte  KB   ")} << 2;
+        << QStringList{QStringLiteral("7=1,024.00  Byte       B < "), QStringLiteral("8=1.00  Kilobyte  KB   ")} << 1;
     QTest::newRow("zero bytes") << QList<qint64>{0} << QStringLiteral("5") << 9 << QStringLiteral("0") << QStringList()
                                 << 0;
     QTest::newRow("total equal to the field") << QList<qint64>{1000, 24} << QStringLiteral("1024") << 9

@@ -1,4 +1,5 @@
 #include "converter/Engine.h"
+#include "tests/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace {
+
+using ovel::test::PrintTo;
 
 using namespace ovel::engine;
 
@@ -78,6 +81,7 @@ TEST(Listing, KilobytesInTheFixedFormat)
 
 struct RowCase
 {
+    const char *name;
     const char *value;
     int unit;
     bool fixed;
@@ -98,45 +102,46 @@ TEST_P(ListingRow, ReadsAsExpected)
 INSTANTIATE_TEST_SUITE_P(Examples, ListingRow, testing::Values(
     // One exabyte in bits: beyond 15 integer digits the general format goes
     // scientific.
-    RowCase{"1", 13, false, 0, "9.22337203685478E18"},
-    RowCase{"1", 13, false, 1, "9.00719925474099E15"},
-    RowCase{"1", 13, false, 2, "8796093022208"},
+    RowCase{"ExabyteInBits", "1", 13, false, 0, "9.22337203685478E18"},
+    RowCase{"ExabyteInKilobits", "1", 13, false, 1, "9.00719925474099E15"},
+    RowCase{"ExabyteInMegabits", "1", 13, false, 2, "8796093022208"},
     // Negative values: half away from zero, and no sign on a zero.
-    RowCase{"-1.5", 3, true, 7, "-201,326,592.00"},
-    RowCase{"-1.5", 3, true, 10, "-0.19"},
-    RowCase{"-1.5", 3, true, 4, "0.00"},
+    RowCase{"NegativeTerabitsInBytes", "-1.5", 3, true, 7, "-201,326,592.00"},
+    RowCase{"NegativeHalfRoundsAwayFromZero", "-1.5", 3, true, 10, "-0.19"},
+    RowCase{"NegativeRoundedToZeroHasNoSign", "-1.5", 3, true, 4, "0.00"},
     // Fixed format, byte row.
-    RowCase{"0.005", 7, true, 7, "0.01"},
-    RowCase{"0.004", 7, true, 7, "0.00"},
-    RowCase{"-0.005", 7, true, 7, "-0.01"},
-    RowCase{"-0.004", 7, true, 7, "0.00"},
-    RowCase{"1E17", 7, true, 7, "100,000,000,000,000,000.00"},
-    RowCase{"1E18", 7, true, 7, "1E18"},
-    RowCase{"9223372036854775808", 7, true, 7, "9.22337203685477581E18"},
-    RowCase{"999.999", 7, true, 7, "1,000.00"},
-    RowCase{"0.5", 7, true, 7, "0.50"},
-    RowCase{"123.4", 7, true, 7, "123.40"},
-    RowCase{"1E100", 7, true, 7, "1E100"},
+    RowCase{"FixedHalfCentRoundsUp", "0.005", 7, true, 7, "0.01"},
+    RowCase{"FixedBelowHalfCentRoundsDown", "0.004", 7, true, 7, "0.00"},
+    RowCase{"FixedNegativeHalfCentRoundsAway", "-0.005", 7, true, 7, "-0.01"},
+    RowCase{"FixedNegativeBelowHalfCentIsZero", "-0.004", 7, true, 7, "0.00"},
+    RowCase{"FixedJustBelowTheLimitIsGrouped", "1E17", 7, true, 7, "100,000,000,000,000,000.00"},
+    RowCase{"FixedFromTheLimitGoesGeneral", "1E18", 7, true, 7, "1E18"},
+    RowCase{"FixedTwoToThe63", "9223372036854775808", 7, true, 7, "9.22337203685477581E18"},
+    RowCase{"FixedCarriesIntoThousands", "999.999", 7, true, 7, "1,000.00"},
+    RowCase{"FixedHalf", "0.5", 7, true, 7, "0.50"},
+    RowCase{"FixedPadsTheCents", "123.4", 7, true, 7, "123.40"},
+    RowCase{"FixedHuge", "1E100", 7, true, 7, "1E100"},
     // General format, byte row.
-    RowCase{"0.0001", 7, false, 7, "0.0001"},
-    RowCase{"0.00001", 7, false, 7, "1E-5"},
-    RowCase{"999999999999999", 7, false, 7, "999999999999999"},
-    RowCase{"1E15", 7, false, 7, "1E15"},
-    RowCase{"-1234.5", 7, false, 7, "-1234.5"},
-    RowCase{"1E-100", 7, false, 7, "1E-100"},
-    RowCase{"123456789.123456789", 7, false, 7, "123456789.123457"},
+    RowCase{"GeneralTenThousandthStaysPlain", "0.0001", 7, false, 7, "0.0001"},
+    RowCase{"GeneralHundredThousandthGoesScientific", "0.00001", 7, false, 7, "1E-5"},
+    RowCase{"GeneralFifteenDigitsStayPlain", "999999999999999", 7, false, 7, "999999999999999"},
+    RowCase{"GeneralSixteenDigitsGoScientific", "1E15", 7, false, 7, "1E15"},
+    RowCase{"GeneralNegative", "-1234.5", 7, false, 7, "-1234.5"},
+    RowCase{"GeneralTiny", "1E-100", 7, false, 7, "1E-100"},
+    RowCase{"GeneralFifteenSignificantDigits", "123456789.123456789", 7, false, 7, "123456789.123457"},
     // Parsing details.
-    RowCase{".5", 7, false, 7, "0.5"},
-    RowCase{"5.", 7, false, 7, "5"},
-    RowCase{"1e", 7, false, 7, "1"},
-    RowCase{"  42  ", 7, false, 7, "42"},
+    RowCase{"NoIntegerDigits", ".5", 7, false, 7, "0.5"},
+    RowCase{"NoFractionDigits", "5.", 7, false, 7, "5"},
+    RowCase{"ExponentWithoutDigits", "1e", 7, false, 7, "1"},
+    RowCase{"SurroundingBlanks", "  42  ", 7, false, 7, "42"},
     // The largest values: the entered row divides everywhere else.
-    RowCase{"1E4932", 0, false, 0, "1E4932"},
-    RowCase{"1E4932", 0, true, 0, "1E4932"},
-    RowCase{"1E4932", 0, false, 13, "1.0842021724855E4913"},
+    RowCase{"LargestGeneralInItsOwnRow", "1E4932", 0, false, 0, "1E4932"},
+    RowCase{"LargestFixedInItsOwnRow", "1E4932", 0, true, 0, "1E4932"},
+    RowCase{"LargestInExabytes", "1E4932", 0, false, 13, "1.0842021724855E4913"},
     // Below the normal range: zero without a sign.
-    RowCase{"1E-4940", 0, false, 0, "0"},
-    RowCase{"-1E-4940", 0, true, 0, "0.00"}));
+    RowCase{"DenormalIsZero", "1E-4940", 0, false, 0, "0"},
+    RowCase{"NegativeDenormalIsZero", "-1E-4940", 0, true, 0, "0.00"}),
+    ovel::test::RowName());
 
 TEST(Listing, DenormalValueListsFourteenZeros)
 {
@@ -198,6 +203,7 @@ TEST(Results, EnteredRowKeepsTheParsedValue)
 
 struct ParseCase
 {
+    const char *name;
     std::string text;
     std::string decimal;
     std::optional<long double> value;
@@ -216,52 +222,54 @@ TEST_P(Parse, ReadsTheWholeTextOrNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, Parse, testing::Values(
-    ParseCase{"1536", ".", 1536.0L},
-    ParseCase{"  -2.5 ", ".", -2.5L},
-    ParseCase{"+7", ".", 7.0L},
-    ParseCase{".5", ".", 0.5L},
-    ParseCase{"5.", ".", 5.0L},
-    ParseCase{".", ".", 0.0L},
-    ParseCase{".e5", ".", 0.0L},
-    ParseCase{"1e", ".", 1.0L},
-    ParseCase{"1E+", ".", 1.0L},
-    ParseCase{"1e-", ".", 1.0L},
-    ParseCase{"2.5E-3", ".", 2.5e-3L},
-    ParseCase{"1E0499", ".", 1e499L},
-    ParseCase{"1E500", ".", 1e500L},
-    ParseCase{"1E4932", ".", 1e4932L},
-    ParseCase{"1e-4999", ".", 0.0L},
-    ParseCase{"0.1", ".", 0.1L},
-    ParseCase{"123456789012345678901234567890", ".", 123456789012345678901234567890.0L},
-    ParseCase{"1" + std::string(4000, '0') + "E-4000", ".", 1.0L},
-    ParseCase{"0." + std::string(3990, '0') + "1E3991", ".", 1.0L},
-    ParseCase{"1,5", ",", 1.5L},
-    ParseCase{"1\u066B5", "\u066B", 1.5L}, // Arabic decimal separator, two bytes
-    ParseCase{"15", "", 15.0L},
-    ParseCase{"", ".", std::nullopt},
-    ParseCase{"   ", ".", std::nullopt},
-    ParseCase{"-", ".", std::nullopt},
-    ParseCase{"e5", ".", std::nullopt},
-    ParseCase{"1,5", ".", std::nullopt},
-    ParseCase{"1.5", ",", std::nullopt},
-    ParseCase{"1.5", "", std::nullopt},
-    ParseCase{"1,000", ".", std::nullopt},
-    ParseCase{"\t1", ".", std::nullopt},
-    ParseCase{"1\n", ".", std::nullopt},
-    ParseCase{"1 2", ".", std::nullopt},
-    ParseCase{"1.2.3", ".", std::nullopt},
-    ParseCase{"--1", ".", std::nullopt},
-    ParseCase{"1E5000", ".", std::nullopt},
-    ParseCase{"1E-5000", ".", std::nullopt},
-    ParseCase{"1E4999", ".", std::nullopt}, // beyond the extended range
-    ParseCase{"inf", ".", std::nullopt},
-    ParseCase{"nan", ".", std::nullopt},
-    ParseCase{"0x1p3", ".", std::nullopt},
-    ParseCase{"1\xD9", "\u066B", std::nullopt}, // half of the separator
-    ParseCase{std::string("1\0", 2), ".", std::nullopt}));
+    ParseCase{"Integer", "1536", ".", 1536.0L},
+    ParseCase{"NegativeWithBlanks", "  -2.5 ", ".", -2.5L},
+    ParseCase{"PlusSign", "+7", ".", 7.0L},
+    ParseCase{"NoIntegerDigits", ".5", ".", 0.5L},
+    ParseCase{"NoFractionDigits", "5.", ".", 5.0L},
+    ParseCase{"SeparatorAlone", ".", ".", 0.0L},
+    ParseCase{"SeparatorAloneWithExponent", ".e5", ".", 0.0L},
+    ParseCase{"ExponentWithoutDigits", "1e", ".", 1.0L},
+    ParseCase{"ExponentPlusWithoutDigits", "1E+", ".", 1.0L},
+    ParseCase{"ExponentMinusWithoutDigits", "1e-", ".", 1.0L},
+    ParseCase{"NegativeExponent", "2.5E-3", ".", 2.5e-3L},
+    ParseCase{"ExponentWithLeadingZero", "1E0499", ".", 1e499L},
+    ParseCase{"BeyondDouble", "1E500", ".", 1e500L},
+    ParseCase{"NearTheTop", "1E4932", ".", 1e4932L},
+    ParseCase{"UnderflowToZero", "1e-4999", ".", 0.0L},
+    ParseCase{"OneTenth", "0.1", ".", 0.1L},
+    ParseCase{"ThirtyDigits", "123456789012345678901234567890", ".", 123456789012345678901234567890.0L},
+    ParseCase{"ManyIntegerDigitsScaledDown", "1" + std::string(4000, '0') + "E-4000", ".", 1.0L},
+    ParseCase{"ManyFractionDigitsScaledUp", "0." + std::string(3990, '0') + "1E3991", ".", 1.0L},
+    ParseCase{"CommaDecimal", "1,5", ",", 1.5L},
+    ParseCase{"ArabicDecimalSeparator", "1\u066B5", "\u066B", 1.5L}, // Arabic decimal separator, two bytes
+    ParseCase{"NoDecimalSeparator", "15", "", 15.0L},
+    ParseCase{"Empty", "", ".", std::nullopt},
+    ParseCase{"BlanksOnly", "   ", ".", std::nullopt},
+    ParseCase{"SignAlone", "-", ".", std::nullopt},
+    ParseCase{"ExponentAlone", "e5", ".", std::nullopt},
+    ParseCase{"CommaWhereFullStop", "1,5", ".", std::nullopt},
+    ParseCase{"FullStopWhereComma", "1.5", ",", std::nullopt},
+    ParseCase{"SeparatorWhereNone", "1.5", "", std::nullopt},
+    ParseCase{"GroupingSeparator", "1,000", ".", std::nullopt},
+    ParseCase{"LeadingTab", "\t1", ".", std::nullopt},
+    ParseCase{"TrailingNewline", "1\n", ".", std::nullopt},
+    ParseCase{"BlankInside", "1 2", ".", std::nullopt},
+    ParseCase{"TwoSeparators", "1.2.3", ".", std::nullopt},
+    ParseCase{"TwoSigns", "--1", ".", std::nullopt},
+    ParseCase{"Overflow", "1E5000", ".", std::nullopt},
+    ParseCase{"ExponentBelowTheRange", "1E-5000", ".", std::nullopt},
+    ParseCase{"BeyondTheExtendedRange", "1E4999", ".", std::nullopt}, // beyond the extended range
+    ParseCase{"Infinity", "inf", ".", std::nullopt},
+    ParseCase{"NotANumber", "nan", ".", std::nullopt},
+    ParseCase{"Hexadecimal", "0x1p3", ".", std::nullopt},
+    ParseCase{"HalfOfTheSeparator", "1\xD9", "\u066B", std::nullopt}, // half of the separator
+    ParseCase{"NullCharacter", std::string("1\0", 2), ".", std::nullopt}),
+    ovel::test::RowName());
 
 struct SettingCase
 {
+    const char *name;
     std::string setting;
     std::string expected;
 };
@@ -274,20 +282,20 @@ TEST_P(SeparatorSetting, KeepsOneCharacterElseFallsBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, SeparatorSetting, testing::Values(
-    SettingCase{".", "."},
-    SettingCase{",", ","},
-    SettingCase{"", ""},
-    SettingCase{"\u00A0", "\u00A0"},         // no-break space
-    SettingCase{"\u202F", "\u202F"},         // narrow no-break space, three bytes
-    SettingCase{"\U0001F4BE", "\U0001F4BE"}, // four bytes
-    SettingCase{"ab", "F"},
-    SettingCase{"\u00A0\u00A0", "F"},
-    SettingCase{"\xA0", "F"},             // a Latin-1 byte is not UTF-8
-    SettingCase{"\xC3", "F"},             // truncated sequence
-    SettingCase{"\xC0\xAE", "F"},         // overlong full stop
-    SettingCase{"\xED\xA0\x80", "F"},     // surrogate
-    SettingCase{"\xF4\x90\x80\x80", "F"}  // beyond U+10FFFF
-));
+    SettingCase{"FullStop", ".", "."},
+    SettingCase{"Comma", ",", ","},
+    SettingCase{"Empty", "", ""},
+    SettingCase{"NoBreakSpace", "\u00A0", "\u00A0"},         // no-break space
+    SettingCase{"NarrowNoBreakSpace", "\u202F", "\u202F"},         // narrow no-break space, three bytes
+    SettingCase{"FourByteCharacter", "\U0001F4BE", "\U0001F4BE"}, // four bytes
+    SettingCase{"TwoCharacters", "ab", "F"},
+    SettingCase{"TwoNoBreakSpaces", "\u00A0\u00A0", "F"},
+    SettingCase{"Latin1Byte", "\xA0", "F"},             // a Latin-1 byte is not UTF-8
+    SettingCase{"TruncatedSequence", "\xC3", "F"},             // truncated sequence
+    SettingCase{"OverlongFullStop", "\xC0\xAE", "F"},         // overlong full stop
+    SettingCase{"Surrogate", "\xED\xA0\x80", "F"},     // surrogate
+    SettingCase{"BeyondUnicode", "\xF4\x90\x80\x80", "F"}  // beyond U+10FFFF
+), ovel::test::RowName());
 
 TEST(NumberText, UsesTheSeparatorsAsGiven)
 {

@@ -1,4 +1,5 @@
 #include "converter/NumericLocale.h"
+#include "tests/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 #include <string>
 
 namespace {
+
+using ovel::test::PrintTo;
 
 using namespace ovel::engine;
 
@@ -45,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SeparatorCase{"RightToLeftOverride", "\u202E", false},
                     SeparatorCase{"ZeroWidthSpace", "\u200B", false}, SeparatorCase{"SoftHyphen", "\u00AD", false},
                     SeparatorCase{"ByteOrderMark", "\uFEFF", false}),
-    [](const testing::TestParamInfo<SeparatorCase> &info) { return std::string(info.param.name); });
+    ovel::test::RowName());
 
 TEST(SeparatorPair, EqualOrEmptyDecimalIsRefusedNoGroupingIsNot)
 {
@@ -87,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SettingsCase{"DigitDecimal", "0", ",", ".", ","},
                     SettingsCase{"BlankGrouping", ",", " ", ",", ""},
                     SettingsCase{"ControlGrouping", ".", "\n", ".", ""}),
-    [](const testing::TestParamInfo<SettingsCase> &info) { return std::string(info.param.name); });
+    ovel::test::RowName());
 
 struct LocaleCase
 {
@@ -127,6 +130,6 @@ INSTANTIATE_TEST_SUITE_P(
                     LocaleCase{"FrenchLatin1", "fr_FR.ISO-8859-1", "fr_FR.ISO-8859-1", ",", "\u00A0"},
                     LocaleCase{"FrenchLatin1NumbersUtf8Text", "fr_FR.ISO-8859-1", "en_US.UTF-8", ",", "\u00A0"},
                     LocaleCase{"SameForBoth", "xx_SAME.UTF-8", "en_US.UTF-8", ",", ""}),
-    [](const testing::TestParamInfo<LocaleCase> &info) { return std::string(info.param.name); });
+    ovel::test::RowName());
 
 } // namespace

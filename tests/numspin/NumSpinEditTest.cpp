@@ -1,5 +1,6 @@
 #include "controls/NumSpinEdit.h"
 #include "tests/WindowPointer.h"
+#include "tests/WindowWait.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -15,10 +16,8 @@
 #include <memory>
 #include <stdexcept>
 
+using ovel::test::WindowWait;
 
-// A window manager on a busy machine may take its time to show and focus a
-// window; the offscreen platform answers at once.
-constexpr int WindowWait = 30000;
 namespace {
 
 // Key tokens of the filter table beside ordinary characters.

@@ -5,6 +5,7 @@
 #include "ui/OvelStyle.h"
 #include "ui/WindowsFonts.h"
 #include "tests/WindowPointer.h"
+#include "tests/WindowWait.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,10 +30,8 @@
 #include <memory>
 #include <vector>
 
+using ovel::test::WindowWait;
 
-// A window manager on a busy machine may take its time to show and focus a
-// window; the offscreen platform answers at once.
-constexpr int WindowWait = 30000;
 namespace {
 
 // The host with a window frame of a chosen height, since the offscreen
@@ -689,19 +688,7 @@ void MainFormTest::dropCollectsFullPaths()
     showHost();
 
     auto drop = [&](const QStringList &paths) {
-        QMimeData data;
-        QList<QUrl> urls;
-        for (const QString &p : paths)
-            urls << QUrl::fromLocalFile(p);
-        data.setUrls(urls);
-        const QPoint at = host->ToolPanel()->geometry().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(host.get(), &enter);
-        if (!enter.isAccepted())
-            return false;
-        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(host.get(), &dropped);
-        return dropped.isAccepted();
+        return ovel::test::dropFiles(host.get(), host->ToolPanel()->geometry().center(), paths);
     };
 
     QVERIFY(drop(first));

@@ -1,4 +1,5 @@
 #include "shell/ProfileFile.h"
+#include "tests/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@ using namespace ovel::profile;
 
 namespace {
 
+using ovel::test::PrintTo;
+
 // A key of the file as the program reads its settings: the file's text once,
 // then the number in it.
 std::int32_t readInt(const fs::path &file, std::string_view section, std::string_view key, std::int32_t fallback)
@@ -45,6 +48,7 @@ std::string utf16(std::u16string_view text, bool bigEndian)
 
 struct IntCase
 {
+    const char *name;
     const char *text;
     std::optional<std::int32_t> value;
 };
@@ -62,23 +66,32 @@ TEST_P(ParseIntTest, ReadsAsTheSettingsExpect)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ParseIntTest,
-    testing::Values(IntCase{"0", 0}, IntCase{"2", 2}, IntCase{"  42", 42}, IntCase{"+7", 7},
-                    IntCase{"-20", -20}, IntCase{"0x10", 16}, IntCase{"0X10", 16},
-                    IntCase{"$10", 16}, IntCase{"x10", 16}, IntCase{"X1f", 31},
-                    IntCase{"$aBcD", 0xabcd}, IntCase{"-$10", -16}, IntCase{" +0x7FFFFFFF", 2147483647},
-                    IntCase{"2147483647", 2147483647}, IntCase{"-2147483648", -2147483647 - 1},
-                    IntCase{"-0x80000000", -2147483647 - 1}, IntCase{"00000000000000000012", 12},
+    testing::Values(IntCase{"Zero", "0", 0}, IntCase{"Two", "2", 2}, IntCase{"LeadingBlanks", "  42", 42},
+                    IntCase{"PlusSign", "+7", 7}, IntCase{"Negative", "-20", -20},
+                    IntCase{"HexWith0x", "0x10", 16}, IntCase{"HexWithCapital0X", "0X10", 16},
+                    IntCase{"HexWithDollar", "$10", 16}, IntCase{"HexWithX", "x10", 16},
+                    IntCase{"HexWithCapitalX", "X1f", 31}, IntCase{"HexMixedCase", "$aBcD", 0xabcd},
+                    IntCase{"NegativeHex", "-$10", -16},
+                    IntCase{"LargestHexWithBlankAndSign", " +0x7FFFFFFF", 2147483647},
+                    IntCase{"Largest", "2147483647", 2147483647},
+                    IntCase{"Smallest", "-2147483648", -2147483647 - 1},
+                    IntCase{"SmallestHex", "-0x80000000", -2147483647 - 1},
+                    IntCase{"LeadingZeros", "00000000000000000012", 12},
                     // Malformed or out of range: the caller's default applies.
-                    IntCase{"", std::nullopt}, IntCase{"   ", std::nullopt},
-                    IntCase{"yes", std::nullopt}, IntCase{"12abc", std::nullopt},
-                    IntCase{"12 ", std::nullopt}, IntCase{"1e3", std::nullopt},
-                    IntCase{"2147483648", std::nullopt}, IntCase{"-2147483649", std::nullopt},
-                    IntCase{"0x80000000", std::nullopt}, IntCase{"99999999999999999999", std::nullopt},
-                    IntCase{"--1", std::nullopt}, IntCase{"+-1", std::nullopt},
-                    IntCase{"- 1", std::nullopt}, IntCase{"0x", std::nullopt},
-                    IntCase{"$", std::nullopt}, IntCase{"0x-1", std::nullopt},
-                    IntCase{"$g", std::nullopt}, IntCase{"\t5", std::nullopt},
-                    IntCase{"1.0", std::nullopt}));
+                    IntCase{"Empty", "", std::nullopt}, IntCase{"BlanksOnly", "   ", std::nullopt},
+                    IntCase{"Word", "yes", std::nullopt}, IntCase{"TrailingLetters", "12abc", std::nullopt},
+                    IntCase{"TrailingBlank", "12 ", std::nullopt}, IntCase{"Exponent", "1e3", std::nullopt},
+                    IntCase{"OneAboveTheLargest", "2147483648", std::nullopt},
+                    IntCase{"OneBelowTheSmallest", "-2147483649", std::nullopt},
+                    IntCase{"HexAboveTheLargest", "0x80000000", std::nullopt},
+                    IntCase{"TwentyDigits", "99999999999999999999", std::nullopt},
+                    IntCase{"TwoMinusSigns", "--1", std::nullopt}, IntCase{"TwoSigns", "+-1", std::nullopt},
+                    IntCase{"BlankAfterSign", "- 1", std::nullopt},
+                    IntCase{"HexPrefixAlone", "0x", std::nullopt}, IntCase{"DollarAlone", "$", std::nullopt},
+                    IntCase{"SignAfterHexPrefix", "0x-1", std::nullopt},
+                    IntCase{"NotAHexDigit", "$g", std::nullopt}, IntCase{"LeadingTab", "\t5", std::nullopt},
+                    IntCase{"Decimal", "1.0", std::nullopt}),
+    ovel::test::RowName());
 
 struct FindCase
 {
@@ -88,8 +101,6 @@ struct FindCase
     const char *key;
     std::optional<std::string> value;
 };
-
-void PrintTo(const FindCase &c, std::ostream *os) { *os << c.name; }
 
 class FindValueTest : public testing::TestWithParam<FindCase>
 {
@@ -143,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"utf-16 big endian", utf16(u"[Main]\rTop=43", true), "Main", "Top", "43"},
         FindCase{"utf-16 value in utf-8", utf16(u"[Main]\nName=caf\u00e9 \U0001F600\n", false), "Main", "Name",
                  "caf\xC3\xA9 \xF0\x9F\x98\x80"},
-        FindCase{"binary", std::string("\0\xff\n[Main]\0\nSlim=\x01\n", 18), "Main", "Slim", "\x01"}));
+        FindCase{"binary", std::string("\0\xff\n[Main]\0\nSlim=\x01\n", 18), "Main", "Slim", "\x01"}),
+    ovel::test::RowName());
 
 TEST(WithValue, RewritesOnlyTheKeyLine)
 {
@@ -176,8 +188,6 @@ struct WithCase
     const char *value;
     std::string written;
 };
-
-void PrintTo(const WithCase &c, std::ostream *os) { *os << c.name; }
 
 class WithValueTest : public testing::TestWithParam<WithCase>
 {
@@ -216,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
         WithCase{"utf-16 without text", utf16(u"", false), "Slim", "0", utf16(u"[Main]\r\nSlim=0\r\n", false)},
         // Unpaired surrogates and an odd last byte are kept as they were.
         WithCase{"utf-16 odd units kept", utf16(u"[X]\nA=\xD800\xDC00\xDFFF\xD801\n[Main]\nTop=1", false) + "!",
-                 "Top", "2", utf16(u"[X]\nA=\xD800\xDC00\xDFFF\xD801\n[Main]\nTop=2", false) + "!"}));
+                 "Top", "2", utf16(u"[X]\nA=\xD800\xDC00\xDFFF\xD801\n[Main]\nTop=2", false) + "!"}),
+    ovel::test::RowName());
 
 TEST(WithValue, RefusesLineBreaks)
 {
@@ -543,7 +554,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TemporaryNameCase{".PelmarOvel.ini.saving-a1B2c3d", false},
                     TemporaryNameCase{".PelmarOvel.ini.saving-a1/2c3", false},
                     TemporaryNameCase{".Other.ini.saving-a1B2c3", false},
-                    TemporaryNameCase{"xPelmarOvel.ini.saving-a1B2c3", false}));
+                    TemporaryNameCase{"xPelmarOvel.ini.saving-a1B2c3", false}),
+    ovel::test::RowName());
 
 // Something other than a plain file under the settings file's name reads as
 // no settings and is never replaced; above all it must not keep the program

@@ -1,4 +1,5 @@
 #include "shell/SettingsLocation.h"
+#include "tests/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@ using namespace ovel::settings;
 
 namespace {
 
+using ovel::test::PrintTo;
+
 struct LocationCase
 {
     const char *name;
@@ -22,10 +25,6 @@ struct LocationCase
     const char *home;
     const char *expected;
 };
-
-void PrintTo(const LocationCase &c, std::ostream *os) { *os << c.name; }
-
-std::string locationName(const testing::TestParamInfo<LocationCase> &info) { return info.param.name; }
 
 class SettingsFileForTest : public testing::TestWithParam<LocationCase>
 {
@@ -50,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         LocationCase{"InstalledKeepsNonUtf8Bytes", true, "/c\xff\xfe", "/home/u", "/c\xff\xfe/PelmarOvel/PelmarOvel.ini"},
         LocationCase{"InstalledWithoutAnyHomeStaysBeside", true, "", "", "/opt/ovel/bin/PelmarOvel.ini"},
         LocationCase{"InstalledWithRelativeHomeStaysBeside", true, "", "u", "/opt/ovel/bin/PelmarOvel.ini"}),
-    locationName);
+    ovel::test::RowName());
 
 TEST(SettingsFileForTest, KeepsTheExecutablesOwnFileName)
 {

@@ -94,4 +94,10 @@ TEST(StringListArray, BadKeyFailsOnTheRequestedLanguageBeforeAnyFallback)
     EXPECT_EQ(GetLangText(0, table, 100), QStringLiteral("beyond"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, StringListArrayBadKey, testing::Values(100, -1, 1000, -2147483647 - 1));
+// Named by the key, a minus sign spelt out, since a test name holds only
+// letters, digits and underscores.
+INSTANTIATE_TEST_SUITE_P(Keys, StringListArrayBadKey, testing::Values(100, -1, 1000, -2147483647 - 1),
+                         [](const testing::TestParamInfo<int> &info) {
+                             const long long key = info.param;
+                             return key < 0 ? "Minus" + std::to_string(-key) : std::to_string(key);
+                         });

@@ -1,6 +1,7 @@
 #include "controls/FileVersionInfo.h"
 
 #include "tests/version/MimeCacheBuilder.h"
+#include "tests/TestNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,8 @@
 #include <functional>
 
 namespace {
+
+using ovel::test::PrintTo;
 
 QString ownPath()
 {
@@ -128,8 +131,6 @@ struct CacheCase
     const char *shellType;
 };
 
-void PrintTo(const CacheCase &c, std::ostream *out) { *out << c.name; }
-
 class UserMimeCache : public testing::TestWithParam<CacheCase>
 {
 };
@@ -205,6 +206,6 @@ INSTANTIATE_TEST_SUITE_P(
                       return system.open(QIODevice::ReadOnly) ? system.read(3000) : QByteArray();
                   },
                   "notes.txt", "plain words\n", "plain text document"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    ovel::test::RowName());
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "controls/MimeCacheCheck.h"
 
 #include "tests/version/MimeCacheBuilder.h"
+#include "tests/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 using ovel::mime::CacheState;
 
 namespace {
+
+using ovel::test::PrintTo;
 
 CacheState check(const mtest::Bytes &bytes) { return ovel::mime::CheckCache({bytes.data(), bytes.size()}); }
 
@@ -79,8 +82,6 @@ struct Damage
     std::function<void(mtest::Cache &)> apply;
 };
 
-void PrintTo(const Damage &d, std::ostream *out) { *out << d.name; }
-
 class DamagedCache : public testing::TestWithParam<Damage>
 {
 };
@@ -147,6 +148,6 @@ INSTANTIATE_TEST_SUITE_P(
                [](mtest::Cache &c) { set32(c.bytes, c.at["childMatchlet"] + 24, 1), set32(c.bytes, c.at["childMatchlet"] + 28, c.at["matchlet"]); }},
         Damage{"MatchletChildrenBeyondTheFile",
                [](mtest::Cache &c) { set32(c.bytes, c.at["matchlet"] + 28, 0x7FFFFFE0); }}),
-    [](const auto &info) { return std::string(info.param.name); });
+    ovel::test::RowName());
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "controls/VersionResource.h"
 
 #include "tests/version/VersionTestBuilder.h"
+#include "tests/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@ using ovel::version::VersionRecord;
 using vtest::Node;
 
 namespace {
+
+using ovel::test::PrintTo;
 
 ovel::version::Bytes view(const vtest::Bytes &b) { return {b.data(), b.size()}; }
 
@@ -201,8 +204,6 @@ std::vector<ResourceCase> resourceCases()
     };
 }
 
-void PrintTo(const ResourceCase &c, std::ostream *out) { *out << c.name; }
-
 class StructureCase : public testing::TestWithParam<ResourceCase>
 {
 };
@@ -214,7 +215,7 @@ TEST_P(StructureCase, GivesTheExpectedRecord)
 }
 
 INSTANTIATE_TEST_SUITE_P(Built, StructureCase, testing::ValuesIn(resourceCases()),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         ovel::test::RowName());
 
 TEST(VersionString, EveryRecordKeyIsFoundWhateverItsCase)
 {
@@ -297,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FlagCase{0x00, 0x3F, false, false, false, false, false, false},
                     FlagCase{0x10, 0x10, false, false, false, false, false, true},
                     FlagCase{0xFFFFFFFF, 0xFFFFFFC0, false, false, false, false, false, false}),
-    [](const auto &info) { return nameOf(info.param); });
+    ovel::test::RowName());
 
 // --- file type texts -----------------------------------------------------
 
@@ -336,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TypeCase{5, 0x1A2B, "Virtual Defice Identifier = 00001A2B"},
                     TypeCase{5, 0xFEDCBA98, "Virtual Defice Identifier = FEDCBA98"}, TypeCase{6, 0, ""},
                     TypeCase{7, 3, "Static-link Library"}, TypeCase{8, 0, ""}, TypeCase{0xFFFFFFFF, 0, ""}),
-    [](const auto &info) { return nameOf(info.param); });
+    ovel::test::RowName());
 
 // --- damaged structures --------------------------------------------------
 
@@ -385,8 +386,6 @@ struct LieCase
     const char *productName;
 };
 
-void PrintTo(const LieCase &c, std::ostream *out) { *out << c.name; }
-
 class LyingStructure : public testing::TestWithParam<LieCase>
 {
 };
@@ -425,7 +424,7 @@ INSTANTIATE_TEST_SUITE_P(
         LieCase{"TranslationTooShort",
                 [](Node &r) { r.children[1].children[0].value.resize(3); }, ""},
         LieCase{"TableKeyTooLong", [](Node &r) { r.children[0].children[0].key += u"0"; }, ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+    ovel::test::RowName());
 
 TEST(DamagedResource, EmptyAndTinyInputsGiveAnEmptyRecord)
 {
@@ -576,7 +575,7 @@ INSTANTIATE_TEST_SUITE_P(Classes, ElfLayouts,
                                          ElfCase{true, false, ".ovel_versions", false},
                                          ElfCase{true, false, ".ovel_versio", false},
                                          ElfCase{false, false, ".rodata", false}),
-                         [](const auto &info) { return nameOf(info.param); });
+                         ovel::test::RowName());
 
 TEST(ElfSection, DamagedHeadersGiveNothingOrTheWholeRecord)
 {
@@ -776,8 +775,6 @@ struct SparseCase
     bool whole;
 };
 
-void PrintTo(const SparseCase &c, std::ostream *out) { *out << c.name; }
-
 class SparseFile : public testing::TestWithParam<SparseCase>
 {
 };
@@ -833,7 +830,7 @@ INSTANTIATE_TEST_SUITE_P(
                        patch(elf, table + 64 + 0x20, std::uint64_t{1} << 40, 8);
                    },
                    true}),
-    [](const auto &info) { return std::string(info.param.name); });
+    ovel::test::RowName());
 
 // A file cut short while it is read (by another program, or a full file
 // system under a sparse file) gives what was read, never a signal.

@@ -6,6 +6,7 @@
 #include "controls/FileVersionInfo.h"
 #include "about/LinkLabel.h"
 #include "tests/WindowPointer.h"
+#include "tests/WindowWait.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -26,10 +27,8 @@
 #include <memory>
 #include <stdexcept>
 
+using ovel::test::WindowWait;
 
-// A window manager on a busy machine may take its time to show and focus a
-// window; the offscreen platform answers at once.
-constexpr int WindowWait = 30000;
 namespace {
 
 const QString PaymentText = QStringLiteral(
@@ -44,7 +43,7 @@ QString qstr(std::string_view s)
 
 } // namespace
 
-class TestAboutForm : public QObject
+class AboutFormTest : public QObject
 {
     Q_OBJECT
 
@@ -615,8 +614,8 @@ int main(int argc, char *argv[])
     qputenv("TZ", "XXX-1");
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    TestAboutForm test;
+    AboutFormTest test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_aboutform.moc"
+#include "AboutFormTest.moc"

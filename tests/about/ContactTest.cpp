@@ -1,4 +1,5 @@
 #include "about/Contact.h"
+#include "tests/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -34,11 +35,12 @@ TEST(Contact, MailAndHomePageAddresses)
 
 struct EncodeCase
 {
+    const char *name;
     std::string input;
     std::string encoded;
 };
 
-// Test names show the expected text, which is plain ASCII.
+// The expected text, which is plain ASCII, shows what a row is about.
 void PrintTo(const EncodeCase &c, std::ostream *out)
 {
     *out << '"' << c.encoded << '"';
@@ -55,8 +57,10 @@ TEST_P(EncodeQueryValue, KeepsOnlyLettersDigitsAndUnderscore)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EncodeQueryValue,
-    testing::Values(EncodeCase{"", ""}, EncodeCase{"Az09_", "Az09_"}, EncodeCase{"a b", "a%20b"},
-                    EncodeCase{".-@~", "%2e%2d%40%7e"}, EncodeCase{"%", "%25"},
-                    EncodeCase{"\xC3\xA9", "%c3%a9"}, EncodeCase{std::string("\0\x7F", 2), "%00%7f"}));
+    testing::Values(EncodeCase{"Empty", "", ""}, EncodeCase{"LettersDigitsUnderscore", "Az09_", "Az09_"},
+                    EncodeCase{"Blank", "a b", "a%20b"}, EncodeCase{"Punctuation", ".-@~", "%2e%2d%40%7e"},
+                    EncodeCase{"PercentSign", "%", "%25"}, EncodeCase{"Utf8", "\xC3\xA9", "%c3%a9"},
+                    EncodeCase{"NulAndDelete", std::string("\0\x7F", 2), "%00%7f"}),
+    ovel::test::RowName());
 
 } // namespace
