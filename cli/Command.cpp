@@ -5,17 +5,21 @@
 #include "cli/VersionCommands.h"
 
 #include "base/Messages.h"
+#include "base/Utf8.h"
 #include "converter/FileTotal.h"
 #include "converter/LocaleCharset.h"
 #include "converter/NumericLocale.h"
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <sstream>
-#include <utility>
 #include <stdexcept>
+#include <utility>
+#include <variant>
+
+#include <stdio_ext.h>
 
 namespace ovel::cli {
 
@@ -26,6 +30,40 @@ using engine::Separators;
 using engine::UnitCount;
 using engine::Units;
 
+// A long option, and whether it takes a value: never, always (after "="
+// or as the next argument), or only after "=".
+enum class OptionId {
+    DecimalSeparator, Delimiter, Field, Files, Fixed, General, Header, Help, LineBuffered,
+    ThousandsSeparator, To, Version, VersionInfo
+};
+enum class Takes { Nothing, Value, OptionalValue };
+struct LongOption
+{
+    std::string_view name; // without "--"
+    OptionId id;
+    Takes takes;
+};
+
+// In the order the candidates of an ambiguous prefix are named.
+constexpr LongOption LongOptions[] = {
+    {"decimal-separator", OptionId::DecimalSeparator, Takes::Value},
+    {"delimiter", OptionId::Delimiter, Takes::Value},
+    {"field", OptionId::Field, Takes::Value},
+    {"files", OptionId::Files, Takes::Nothing},
+    {"fixed", OptionId::Fixed, Takes::Nothing},
+    {"general", OptionId::General, Takes::Nothing},
+    {"header", OptionId::Header, Takes::OptionalValue},
+    {"help", OptionId::Help, Takes::Nothing},
+    {"line-buffered", OptionId::LineBuffered, Takes::Nothing},
+    {"thousands-separator", OptionId::ThousandsSeparator, Takes::Value},
+    {"to", OptionId::To, Takes::Value},
+    {"version", OptionId::Version, Takes::Nothing},
+    {"version-info", OptionId::VersionInfo, Takes::Nothing},
+};
+
+// The one short option, as GNU tools have it.
+constexpr char HelpLetter = 'h';
+
 struct Request
 {
     bool fixedFormat = true;
@@ -34,6 +72,11 @@ struct Request
     std::optional<std::string> thousandsOption;
     std::optional<std::string_view> toOption;
     int toUnit = -1;
+    std::optional<std::string_view> fieldOption;
+    std::size_t field = 0; // 1-based; 0 converts whole lines
+    std::optional<std::string_view> delimiterOption;
+    std::optional<std::string_view> headerOption; // "" for --header alone
+    unsigned long long headerLines = 0;
     bool files = false;
     bool versionInfo = false;
     bool help = false;
@@ -51,7 +94,7 @@ constexpr std::string_view Examples =
     "  $ ovel --general 1.5GB\n"
     "  $ ovel --to=MB 1536 KB\n"
     "  1.50\n"
-    "  $ ovel --to=MB 1536KB\n"
+    "  $ ovel --to MB 1536KB\n"
     "  1.50\n"
     "  $ ovel --general --to=b 10Gb\n"
     "  10737418240\n"
@@ -62,6 +105,11 @@ constexpr std::string_view Examples =
     "  $ printf '1.5GB\\n10 Gb\\n' | ovel --to=MB\n"
     "  1536.00\n"
     "  1280.00\n"
+    "  $ printf 'size name\\n1572864 a.iso\\n' | ovel --header --to=MB --field=1\n"
+    "  size name\n"
+    "  1.50 a.iso\n"
+    "  $ printf 'a.iso,1536 KB\\r\\n' | ovel --to=MB --field=2 --delimiter=, | od -An -c\n"
+    "     a   .   i   s   o   ,   1   .   5   0  \\r  \\n\n"
     "  $ ovel --files --to=B -- /etc/passwd\n";
 
 // The longest unit name: "kilobyte" and its kind.
@@ -106,6 +154,134 @@ std::size_t displayWidth(std::string_view utf8)
     }));
 }
 
+// What parts words and surrounds values: blanks and tabs. Tested by hand
+// rather than with find_first_of, which costs a library call a character.
+constexpr bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The first position from `from` on whose character is (or is not) a blank;
+// the text's size when there is none.
+std::size_t findBlank(std::string_view text, std::size_t from, bool blank = true)
+{
+    while (from < text.size() && isBlank(text[from]) != blank)
+        ++from;
+    return from;
+}
+
+// The text without blanks or tabs around it, nor the CR a CRLF line ends in.
+std::string_view trimmed(std::string_view text)
+{
+    std::size_t end = text.size();
+    if (end > 0 && text[end - 1] == '\r')
+        --end;
+    while (end > 0 && isBlank(text[end - 1]))
+        --end;
+    const std::size_t begin = findBlank(text.substr(0, end), 0, false);
+    return text.substr(begin, end - begin);
+}
+
+// quantityFromText() of a text with nothing around it to trim.
+std::optional<Quantity> quantityOfWord(std::string_view text, std::string_view decimalSeparator, bool &beyondRange)
+{
+    beyondRange = false;
+    bool tooLarge = false;
+    // Unit names are letters, so only the letters that end the text can be
+    // one; of those, the longest name that leaves a number wins, so 1EB is an
+    // exabyte, not 1E (1) bytes. No text that parses whole ends in a unit.
+    std::size_t letters = 0;
+    while (letters < text.size() && letters <= MaxUnitName) {
+        const char c = text[text.size() - 1 - letters];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            break;
+        ++letters;
+    }
+    for (std::size_t length = std::min(letters, MaxUnitName); length > 0; --length) {
+        if (length == text.size())
+            break;
+        const std::string_view name = text.substr(text.size() - length);
+        const int unit = unitFromName(name);
+        if (unit < 0)
+            continue;
+        const std::string_view value = text.substr(0, text.size() - length);
+        if (const auto v = engine::parseValue(value, decimalSeparator, tooLarge))
+            return Quantity{*v, unit};
+        beyondRange = beyondRange || tooLarge;
+    }
+    if (const auto v = engine::parseValue(text, decimalSeparator, tooLarge))
+        return Quantity{*v, engine::ByteUnit};
+    beyondRange = beyondRange || tooLarge;
+    return std::nullopt;
+}
+
+// A count given to an option: decimal digits only, 1 or more, small enough
+// to be a line or field number.
+std::optional<unsigned long long> positiveCount(std::string_view text)
+{
+    if (text.empty() || text.size() > 18
+        || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const unsigned long long count = std::stoull(std::string(text));
+    return count == 0 ? std::nullopt : std::optional(count);
+}
+
+// The first failed write to the output, with the system's errno.
+struct WriteFailed
+{
+    int error;
+};
+
+// Where one field of a line lies, its value trimmed: line = prefix + value +
+// suffix, byte for byte.
+struct FieldSpan
+{
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+// Field `field` (1-based) of the line: between `delimiter` bytes when one
+// is given, else the field-th run of anything but blanks and tabs. nullopt
+// when the line has fewer fields.
+std::optional<FieldSpan> findField(std::string_view line, std::size_t field, std::string_view delimiter)
+{
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    if (!delimiter.empty()) {
+        for (std::size_t n = 1;; ++n) {
+            end = line.find(delimiter, begin);
+            if (end == std::string_view::npos)
+                end = line.size();
+            if (n == field)
+                break;
+            if (end == line.size())
+                return std::nullopt;
+            begin = end + delimiter.size();
+        }
+    } else {
+        for (std::size_t n = 1;; ++n) {
+            begin = findBlank(line, end, false);
+            if (begin == line.size())
+                return std::nullopt;
+            end = findBlank(line, begin);
+            if (n == field)
+                break;
+        }
+        // A run of non-blanks has none around it; only a CRLF line's CR
+        // stays outside the value.
+        if (end == line.size() && line[end - 1] == '\r' && --end == begin)
+            return std::nullopt;
+        return FieldSpan{begin, end};
+    }
+    // The value inside it, without blanks around it or a CR at the end of
+    // the line, which stay where they are.
+    const std::string_view value = trimmed(line.substr(begin, end - begin));
+    if (value.empty())
+        return FieldSpan{begin, begin};
+    begin = std::size_t(value.data() - line.data());
+    return FieldSpan{begin, begin + value.size()};
+}
+
 // One command's run: the request, the locale, the streams.
 class Runner
 {
@@ -127,18 +303,48 @@ private:
         return UsageError;
     }
     void writeError(const std::string &text) { std::fwrite(text.data(), 1, text.size(), m_err); }
-    void write(std::string_view text) { fwrite_unlocked(text.data(), 1, text.size(), m_out); }
+    // Writes to the output; the first failure ends the run (WriteFailed).
+    void write(std::string_view text)
+    {
+        if (fwrite_unlocked(text.data(), 1, text.size(), m_out) != text.size())
+            throw WriteFailed{errno != 0 ? errno : EIO};
+    }
+    void flush()
+    {
+        if (std::fflush(m_out) != 0 || std::ferror(m_out))
+            throw WriteFailed{errno != 0 ? errno : EIO};
+    }
+    // A text the engine made (UTF-8), in the output's character set: the
+    // text itself where that set is UTF-8, else a copy valid until the next
+    // call.
+    std::string &local(std::string &utf8Text)
+    {
+        if (m_charset.passesThrough())
+            return utf8Text;
+        m_local = m_charset.fromUtf8(utf8Text).value_or(utf8Text);
+        return m_local;
+    }
+    void writeText(std::string &utf8Text) { write(local(utf8Text)); }
 
     std::optional<int> readArguments(const std::vector<std::string_view> &arguments);
+    std::optional<int> takeOption(OptionId id, std::optional<std::string_view> value);
+    std::optional<int> checkRequest();
     std::optional<int> chooseSeparators();
-    // The listing of v in unit, or its --to row; false on overflow (told,
-    // with the input line's number unless it is 0).
+    std::optional<int> chooseDelimiter();
+    // The number text of v in unit for --to (into m_line, no newline), or
+    // false on overflow (told, with the input line's number unless 0).
+    bool rowText(long double v, int unit, unsigned long long lineNumber);
+    // The listing of v in unit, or its --to row, written; false on overflow.
     bool print(long double v, int unit, unsigned long long lineNumber = 0);
     int runValue();
     int runFiles();
-    // The quantity a line of input (not blank) states, or nullopt once told
-    // why it states none.
-    std::optional<Quantity> quantityOfLine(std::string_view line, unsigned long long number);
+    int runVersionInfo();
+    // The quantity that words state (a line or a field, trimmed, not
+    // empty), or nullopt once told why they state none.
+    std::optional<Quantity> quantityOf(std::string_view words, unsigned long long number);
+    // One line of standard input, converted as asked; false when in error.
+    bool convertLine(std::string_view line, unsigned long long number);
+    bool convertField(std::string_view line, unsigned long long number);
     int runInput(int input);
     int finish(int status);
 
@@ -149,55 +355,109 @@ private:
     Request m_request;
     Separators m_separators;       // UTF-8, as the engine formats
     std::string m_parseSeparator;  // the decimal separator as input spells it
+    std::string m_delimiter;       // --delimiter, as input spells it
     std::string m_line;            // reused for every line of output
+    std::string m_local;           // what local() gives outside UTF-8
     bool m_listingPrinted = false;
 };
 
+// The option a long name (without "--") names: itself, or the one option it
+// is a prefix of. Otherwise a usage error saying which.
+std::variant<const LongOption *, std::string> findLongOption(std::string_view name)
+{
+    std::vector<const LongOption *> candidates;
+    for (const LongOption &option : LongOptions) {
+        if (option.name == name)
+            return &option;
+        if (!name.empty() && option.name.starts_with(name))
+            candidates.push_back(&option);
+    }
+    if (candidates.size() == 1)
+        return candidates[0];
+    if (candidates.empty())
+        return std::string();
+    std::string names;
+    for (const LongOption *candidate : candidates)
+        names += " --" + std::string(candidate->name);
+    return names;
+}
+
 std::optional<int> Runner::readArguments(const std::vector<std::string_view> &arguments)
 {
-    Request &request = m_request;
     bool optionsEnded = false;
-    for (const std::string_view argument : arguments) {
-        if (optionsEnded || !argument.starts_with("--")) {
-            request.operands.push_back(argument);
-            continue;
-        }
-        const auto valueOf = [&](std::string_view name) -> std::optional<std::string_view> {
-            if (argument.size() > name.size() && argument.starts_with(name) && argument[name.size()] == '=')
-                return argument.substr(name.size() + 1);
-            return std::nullopt;
-        };
-        if (argument == "--") {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (optionsEnded) {
+            m_request.operands.push_back(argument);
+        } else if (argument == "--") {
             optionsEnded = true;
-        } else if (argument == "--help") {
-            request.help = true;
-        } else if (argument == "--version") {
-            request.version = true;
-        } else if (argument == "--version-info") {
-            request.versionInfo = true;
-        } else if (argument == "--files") {
-            request.files = true;
-        } else if (argument == "--line-buffered") {
-            request.lineBuffered = true;
-        } else if (argument == "--fixed" || argument == "--general") {
-            const bool fixed = argument == "--fixed";
-            if (request.formatOption.has_value() && *request.formatOption != fixed)
-                return usageError("--fixed and --general exclude each other");
-            request.formatOption = request.fixedFormat = fixed;
-        } else if (const auto decimal = valueOf("--decimal-separator")) {
-            request.decimalOption = std::string(*decimal);
-        } else if (const auto thousands = valueOf("--thousands-separator")) {
-            request.thousandsOption = std::string(*thousands);
-        } else if (const auto to = valueOf("--to")) {
-            request.toOption = *to;
-        } else if (argument == "--decimal-separator" || argument == "--thousands-separator"
-                   || argument == "--to") {
-            return usageError(std::string(argument) + " needs its value after \"=\"");
+        } else if (argument.starts_with("--")) {
+            const std::size_t equals = argument.find('=');
+            const std::string_view name = argument.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
+            const auto found = findLongOption(name);
+            if (const auto *problem = std::get_if<std::string>(&found)) {
+                if (problem->empty())
+                    return usageError("unknown option " + shown(argument));
+                return usageError("option " + shown(std::string("--") + std::string(name))
+                                  + " is ambiguous; possibilities:" + *problem);
+            }
+            const LongOption &option = *std::get<const LongOption *>(found);
+            std::optional<std::string_view> value;
+            if (equals != std::string_view::npos)
+                value = argument.substr(equals + 1);
+            if (option.takes == Takes::Nothing && value)
+                return usageError("option --" + std::string(option.name) + " takes no value");
+            if (option.takes == Takes::Value && !value) {
+                if (i + 1 == arguments.size())
+                    return usageError("option --" + std::string(option.name) + " needs a value");
+                value = arguments[++i];
+            }
+            if (const std::optional<int> error = takeOption(option.id, value))
+                return error;
+        } else if (argument.size() >= 2 && argument[0] == '-' && std::isalpha(static_cast<unsigned char>(argument[1]))) {
+            // "-" and a letter are options; "-" and a digit or "." a value.
+            for (const char letter : argument.substr(1)) {
+                if (letter != HelpLetter)
+                    return usageError("unknown option " + shown(std::string("-") + letter));
+                m_request.help = true;
+            }
         } else {
-            return usageError("unknown option " + shown(argument));
+            m_request.operands.push_back(argument);
         }
     }
+    return checkRequest();
+}
 
+std::optional<int> Runner::takeOption(OptionId id, std::optional<std::string_view> value)
+{
+    Request &request = m_request;
+    switch (id) {
+    case OptionId::Help: request.help = true; break;
+    case OptionId::Version: request.version = true; break;
+    case OptionId::VersionInfo: request.versionInfo = true; break;
+    case OptionId::Files: request.files = true; break;
+    case OptionId::LineBuffered: request.lineBuffered = true; break;
+    case OptionId::Fixed:
+    case OptionId::General: {
+        const bool fixed = id == OptionId::Fixed;
+        if (request.formatOption.has_value() && *request.formatOption != fixed)
+            return usageError("--fixed and --general exclude each other");
+        request.formatOption = request.fixedFormat = fixed;
+        break;
+    }
+    case OptionId::DecimalSeparator: request.decimalOption = std::string(*value); break;
+    case OptionId::ThousandsSeparator: request.thousandsOption = std::string(*value); break;
+    case OptionId::To: request.toOption = *value; break;
+    case OptionId::Field: request.fieldOption = *value; break;
+    case OptionId::Delimiter: request.delimiterOption = *value; break;
+    case OptionId::Header: request.headerOption = value.value_or(std::string_view()); break;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> Runner::checkRequest()
+{
+    Request &request = m_request;
     const auto commands = int(request.help) + int(request.version) + int(request.versionInfo) + int(request.files);
     if (commands > 1)
         return usageError("--help, --version, --version-info and --files exclude each other");
@@ -211,9 +471,29 @@ std::optional<int> Runner::readArguments(const std::vector<std::string_view> &ar
     if (!request.files && !request.versionInfo && request.operands.size() > 2)
         return usageError("too many operands: " + shown(request.operands[2]));
     if (request.toOption) {
-        request.toUnit = unitFromArgument(*request.toOption);
+        request.toUnit = unitFromArgument(trimmed(*request.toOption));
         if (request.toUnit < 0)
             return usageError("unknown UNIT " + shown(*request.toOption) + " for --to; see 'ovel --help' for the units");
+    }
+    const bool columns = request.fieldOption || request.delimiterOption || request.headerOption;
+    if (columns && (commands > 0 || !request.operands.empty()))
+        return usageError("--field, --delimiter and --header read standard input; they take no VALUE or PATH");
+    if (request.fieldOption) {
+        const std::optional<unsigned long long> field = positiveCount(*request.fieldOption);
+        if (!field)
+            return usageError("--field needs a field number from 1, not " + shown(*request.fieldOption));
+        if (!request.toOption)
+            return usageError("--field needs --to=UNIT: a field is replaced by one number");
+        request.field = std::size_t(*field);
+    }
+    if (request.delimiterOption && !request.fieldOption)
+        return usageError("--delimiter needs --field");
+    if (request.headerOption) {
+        const std::optional<unsigned long long> lines =
+            request.headerOption->empty() ? 1 : positiveCount(*request.headerOption);
+        if (!lines)
+            return usageError("--header needs a number of lines from 1, not " + shown(*request.headerOption));
+        request.headerLines = *lines;
     }
     return std::nullopt;
 }
@@ -249,67 +529,117 @@ std::optional<int> Runner::chooseSeparators()
         return usageError("the decimal and thousands separators would both be " + shown(m_charset.fromUtf8(m_separators.decimal).value_or(m_separators.decimal))
                           + "; choose the other with --decimal-separator or --thousands-separator");
     m_parseSeparator = m_charset.fromUtf8(m_separators.decimal).value_or(m_separators.decimal);
+    return chooseDelimiter();
+}
+
+std::optional<int> Runner::chooseDelimiter()
+{
+    if (!m_request.delimiterOption)
+        return std::nullopt;
+    const std::string_view given = *m_request.delimiterOption;
+    const std::optional<std::string> utf8Text = m_charset.toUtf8(given);
+    if (!utf8Text || !base::isOneCharacter(*utf8Text) || given == "\n")
+        return usageError("--delimiter " + shown(given) + " is not one character of this locale");
+    // The number written into a field must not split it: the delimiter
+    // cannot be the decimal separator, and the locale's grouping gives way
+    // to it as to a decimal separator asked for.
+    if (*utf8Text == m_separators.decimal)
+        return usageError("--delimiter " + shown(given) + " is the decimal separator; choose another with --decimal-separator");
+    if (*utf8Text == m_separators.thousands) {
+        if (m_request.thousandsOption)
+            return usageError("--delimiter " + shown(given) + " is the thousands separator; choose another with --thousands-separator");
+        m_separators.thousands.clear();
+    }
+    m_delimiter = std::string(given);
     return std::nullopt;
 }
 
-bool Runner::print(long double v, int unit, unsigned long long lineNumber)
+bool Runner::rowText(long double v, int unit, unsigned long long lineNumber)
 {
     try {
-        if (m_request.toUnit >= 0) {
-            m_line = engine::rowText(v, unit, m_request.toUnit, m_request.fixedFormat, m_separators);
-            m_line += '\n';
-        } else {
-            const std::vector<std::string> lines = engine::listing(v, unit, m_request.fixedFormat, m_separators);
-            if (lines.empty())
-                return true;
-            std::size_t width = 0;
-            for (const std::string &line : lines)
-                width = std::max(width, displayWidth(line));
-            m_line.clear();
-            if (m_listingPrinted)
-                m_line += '\n';
-            for (const std::string &line : lines) {
-                m_line.append(width - displayWidth(line), ' ');
-                m_line += line;
-                m_line += '\n';
-            }
-            m_listingPrinted = true;
-        }
+        m_line = engine::rowText(v, unit, m_request.toUnit, m_request.fixedFormat, m_separators);
     } catch (const std::overflow_error &error) {
         message(lineLabel(lineNumber) + withFullStop(error.what()));
         return false;
     }
-    if (m_charset.passesThrough()) {
-        write(m_line);
-    } else {
-        const std::optional<std::string> local = m_charset.fromUtf8(m_line);
-        write(local ? *local : m_line);
-    }
     return true;
+}
+
+bool Runner::print(long double v, int unit, unsigned long long lineNumber)
+{
+    if (m_request.toUnit >= 0) {
+        if (!rowText(v, unit, lineNumber))
+            return false;
+        m_line += '\n';
+        writeText(m_line);
+        return true;
+    }
+    std::vector<std::string> lines;
+    try {
+        lines = engine::listing(v, unit, m_request.fixedFormat, m_separators);
+    } catch (const std::overflow_error &error) {
+        message(lineLabel(lineNumber) + withFullStop(error.what()));
+        return false;
+    }
+    if (lines.empty())
+        return true;
+    std::size_t width = 0;
+    for (const std::string &line : lines)
+        width = std::max(width, displayWidth(line));
+    m_line.clear();
+    if (m_listingPrinted)
+        m_line += '\n';
+    for (const std::string &line : lines) {
+        m_line.append(width - displayWidth(line), ' ');
+        m_line += line;
+        m_line += '\n';
+    }
+    m_listingPrinted = true;
+    writeText(m_line);
+    return true;
+}
+
+std::optional<Quantity> Runner::quantityOf(std::string_view words, unsigned long long number)
+{
+    // VALUE [UNIT] or VALUEUNIT, words parted by blanks or tabs.
+    const std::size_t gap = findBlank(words, 0);
+    bool beyondRange = false;
+    if (gap == words.size()) {
+        if (std::optional<Quantity> quantity = quantityOfWord(words, m_parseSeparator, beyondRange))
+            return quantity;
+    } else {
+        const std::string_view unitWord = words.substr(findBlank(words, gap, false));
+        if (findBlank(unitWord, 0) != unitWord.size()) {
+            message(lineLabel(number) + "too many words in " + shown(words) + "; a line is VALUE [UNIT].");
+            return std::nullopt;
+        }
+        const int unit = unitFromArgument(unitWord);
+        if (unit < 0) {
+            message(lineLabel(number) + "unknown UNIT " + shown(unitWord) + ".");
+            return std::nullopt;
+        }
+        if (const auto v = engine::parseValue(words.substr(0, gap), m_parseSeparator, beyondRange))
+            return Quantity{*v, unit};
+    }
+    message(lineLabel(number) + (beyondRange ? withFullStop(std::string(engine::OverflowMessage)) : shown(words) + " is not a number."));
+    return std::nullopt;
 }
 
 int Runner::runValue()
 {
     const std::vector<std::string_view> &operands = m_request.operands;
+    int unit = -1;
+    if (operands.size() == 2 && (unit = unitFromArgument(trimmed(operands[1]))) < 0)
+        return usageError("unknown UNIT " + shown(operands[1]) + "; see 'ovel --help' for the units");
+    bool beyondRange = false;
     std::optional<Quantity> quantity;
-    if (operands.size() == 2) {
-        const int unit = unitFromArgument(operands[1]);
-        if (unit < 0)
-            return usageError("unknown UNIT " + shown(operands[1]) + "; see 'ovel --help' for the units");
-        if (const std::optional<long double> v = engine::parseValue(operands[0], m_parseSeparator))
-            quantity = Quantity{operands[0], unit, *v};
-    } else {
-        quantity = quantityFromText(operands[0], m_parseSeparator);
-    }
+    if (unit < 0)
+        quantity = quantityOfWord(trimmed(operands[0]), m_parseSeparator, beyondRange);
+    else if (const auto v = engine::parseValue(trimmed(operands[0]), m_parseSeparator, beyondRange))
+        quantity = Quantity{*v, unit};
     if (!quantity) {
-        // As in the window, a text that is not a number counts as 0 and
-        // lists nothing; a single number asked for is a failure.
-        if (m_request.toUnit >= 0) {
-            message(shown(operands[0]) + " is not a number.");
-            return Failure;
-        }
-        message(shown(operands[0]) + " is not a number; it counts as 0.");
-        return Success;
+        message(beyondRange ? withFullStop(std::string(engine::OverflowMessage)) : shown(operands[0]) + " is not a number.");
+        return Failure;
     }
     return print(quantity->number, quantity->unit) ? Success : Failure;
 }
@@ -320,39 +650,77 @@ int Runner::runFiles()
     std::int64_t total = 0;
     try {
         total = engine::fileSizeTotal(paths);
+    } catch (const engine::FileTotalError &error) {
+        // Every path that failed, one message each; the paths are outside text.
+        for (const std::string &problem : error.messages())
+            message(withFullStop(printable(problem, utf8())));
+        return Failure;
     } catch (const std::exception &error) {
-        // The path, inside the message, is outside text.
-        message(withFullStop(printable(error.what(), utf8())));
+        message(withFullStop(error.what()));
         return Failure;
     }
-    return print(static_cast<long double>(total), 7) ? Success : Failure;
+    return print(static_cast<long double>(total), engine::ByteUnit) ? Success : Failure;
 }
 
-std::optional<Quantity> Runner::quantityOfLine(std::string_view line, unsigned long long number)
+int Runner::runVersionInfo()
 {
-    // VALUE [UNIT] or VALUEUNIT, words parted by blanks.
-    const std::size_t first = line.find_first_not_of(' ');
-    const std::string_view words = line.substr(first, line.find_last_not_of(' ') + 1 - first);
-    const std::size_t gap = words.find(' ');
-    if (gap == std::string_view::npos) {
-        if (std::optional<Quantity> quantity = quantityFromText(words, m_parseSeparator))
-            return quantity;
-    } else {
-        const std::string_view unitWord = words.substr(words.find_first_not_of(' ', gap));
-        if (unitWord.find(' ') != std::string_view::npos) {
-            message(lineLabel(number) + "too many words in " + shown(line) + "; a line is VALUE [UNIT].");
-            return std::nullopt;
-        }
-        const int unit = unitFromArgument(unitWord);
-        if (unit < 0) {
-            message(lineLabel(number) + "unknown UNIT " + shown(unitWord) + ".");
-            return std::nullopt;
-        }
-        if (const std::optional<long double> v = engine::parseValue(words.substr(0, gap), m_parseSeparator))
-            return Quantity{words.substr(0, gap), unit, *v};
+    std::string problem;
+    const std::optional<std::string> text = versionInfoText(std::string(m_request.operands[0]), problem);
+    if (!text) {
+        message(withFullStop(printable(problem, utf8())));
+        return Failure;
     }
-    message(lineLabel(number) + shown(line) + " is not a number.");
-    return std::nullopt;
+    write(m_charset.fromUtf8(*text).value_or(*text));
+    return Success;
+}
+
+bool Runner::convertField(std::string_view line, unsigned long long number)
+{
+    const std::optional<FieldSpan> span = findField(line, m_request.field, m_delimiter);
+    const bool blank = !span && trimmed(line).empty(); // no value, and no error
+    std::optional<Quantity> quantity;
+    if (blank) {
+        // Kept as it is, as blank lines are everywhere.
+    } else if (!span) {
+        message(lineLabel(number) + "there is no field " + std::to_string(m_request.field) + ".");
+    } else if (span->begin == span->end) {
+        message(lineLabel(number) + "field " + std::to_string(m_request.field) + " is empty.");
+    } else {
+        quantity = quantityOf(line.substr(span->begin, span->end - span->begin), number);
+    }
+    // A line whose field cannot be converted is kept as it is.
+    const bool converted = quantity && rowText(quantity->number, quantity->unit, number);
+    if (!converted) {
+        write(line);
+        write("\n");
+        return blank;
+    }
+    // The number goes out in the output's set, the rest of the line as it
+    // came; the number's own buffer takes the rest, so that --field costs
+    // hardly more than a plain --to.
+    std::string &text = local(m_line);
+    text += line.substr(span->end);
+    text += '\n';
+    write(line.substr(0, span->begin));
+    write(text);
+    return true;
+}
+
+bool Runner::convertLine(std::string_view line, unsigned long long number)
+{
+    if (m_request.field > 0)
+        return convertField(line, number);
+    const std::string_view words = trimmed(line);
+    const bool blank = words.empty(); // a blank line stands for no value
+    bool ok = true;
+    if (!blank) {
+        const std::optional<Quantity> quantity = quantityOf(words, number);
+        ok = quantity && print(quantity->number, quantity->unit, number);
+    }
+    // --to keeps one output line per input line, so that they pair up.
+    if (m_request.toUnit >= 0 && (!ok || blank))
+        write("\n");
+    return ok;
 }
 
 int Runner::runInput(int input)
@@ -370,34 +738,28 @@ int Runner::runInput(int input)
             return Failure;
         }
         bool ok = true;
-        bool blank = false; // a blank line stands for no value
         if (result == LineReader::Result::TooLong) {
             message(lineLabel(number) + "longer than " + std::to_string(LineReader::MaxLine) + " bytes; skipped.");
+            if (m_request.toUnit >= 0 || number <= m_request.headerLines)
+                write("\n");
             ok = false;
-        } else {
-            blank = line.find_first_not_of(' ') == std::string_view::npos;
-            if (!blank) {
-                const std::optional<Quantity> quantity = quantityOfLine(line, number);
-                ok = quantity && print(quantity->number, quantity->unit, number);
-            }
-        }
-        // --to keeps one output line per input line, so that they pair up.
-        if (m_request.toUnit >= 0 && (!ok || blank))
+        } else if (number <= m_request.headerLines) {
+            write(line);
             write("\n");
+        } else {
+            ok = convertLine(line, number);
+        }
         if (!ok)
             status = Failure;
         if (flushEachLine)
-            std::fflush(m_out);
+            flush();
     }
     return status;
 }
 
 int Runner::finish(int status)
 {
-    if (std::fflush(m_out) != 0 || std::ferror(m_out)) {
-        message("cannot write the output: " + std::string(std::strerror(errno)));
-        return Failure;
-    }
+    flush();
     return status;
 }
 
@@ -405,31 +767,30 @@ int Runner::run(const std::vector<std::string_view> &arguments, int input)
 {
     if (const std::optional<int> error = readArguments(arguments))
         return *error;
-    if (m_request.help) {
-        write(helpText());
-        return finish(Success);
+    try {
+        if (m_request.help) {
+            write(helpText());
+            return finish(Success);
+        }
+        if (m_request.version) {
+            write(m_charset.fromUtf8(ownVersionText()).value_or(ownVersionText()));
+            return finish(Success);
+        }
+        if (m_request.versionInfo)
+            return finish(runVersionInfo());
+        if (const std::optional<int> error = chooseSeparators())
+            return *error;
+        if (m_request.files)
+            return finish(runFiles());
+        if (!m_request.operands.empty())
+            return finish(runValue());
+        return finish(runInput(input));
+    } catch (const WriteFailed &failure) {
+        // What is still buffered would fail the same way at exit.
+        __fpurge(m_out);
+        message("write error: " + std::string(std::strerror(failure.error)));
+        return Failure;
     }
-    if (m_request.version) {
-        std::ostringstream out, err;
-        const int status = printOwnVersion(out, err);
-        write(out.str());
-        writeError(err.str());
-        return finish(status);
-    }
-    if (m_request.versionInfo) {
-        std::ostringstream out;
-        const int status = printVersionInfo(std::string(m_request.operands[0]), out);
-        const std::string utf8Text = out.str();
-        write(m_charset.fromUtf8(utf8Text).value_or(utf8Text));
-        return finish(status);
-    }
-    if (const std::optional<int> error = chooseSeparators())
-        return *error;
-    if (m_request.files)
-        return finish(runFiles());
-    if (!m_request.operands.empty())
-        return finish(runValue());
-    return finish(runInput(input));
 }
 
 } // namespace
@@ -442,16 +803,17 @@ std::string helpText()
         "       ovel [OPTION...]                 (values from standard input)\n"
         "       ovel [OPTION...] --files [--] PATH...\n"
         "       ovel --version-info [--] PATH\n"
-        "       ovel --help | --version\n"
+        "       ovel --help | -h | --version\n"
         "\n"
         "Lists a quantity of data in all fourteen units, bit to exabyte (each prefix\n"
         "step is 1024, a byte is eight bits), one line per unit, with \"<\" marking the\n"
         "unit that was given. Lines are right-aligned as in Pelmar Ovel's window.\n"
         "\n"
         "VALUE is read like the window's value field: an optional sign, digits with\n"
-        "the decimal separator, an optional exponent (1.5E3), blanks around it. A\n"
-        "VALUE starting with a single \"-\" is a value, not an option. A value that is\n"
-        "zero lists nothing; text that is not a number counts as 0.\n"
+        "the decimal separator, an optional exponent (1.5E3); blanks or tabs around\n"
+        "it and a CR at its end are ignored. An argument of \"-\" and a letter is an\n"
+        "option; \"-\" and a digit or \".\" starts a negative value. A value that is\n"
+        "zero lists nothing.\n"
         "\n"
         "UNIT is a name, a symbol (case-sensitive: Mb is megabit, MB megabyte) or an\n"
         "index; the default is byte. A name or symbol may be glued to the VALUE, as\n"
@@ -477,22 +839,34 @@ std::string helpText()
         "line lists nothing. A line that cannot be read is reported with its number\n"
         "on standard error and the rest goes on.\n"
         "\n"
-        "Options (anywhere before \"--\", which ends them):\n"
+        "Options (anywhere before \"--\", which ends them). A long option may be\n"
+        "shortened to any prefix that names it alone; its value follows \"=\" or\n"
+        "comes as the next argument:\n"
         "  --fixed                  grouped numbers with two decimals (the default)\n"
         "  --general                at most 15 significant digits, no grouping\n"
         "  --to=UNIT                print only that unit's number text (zero too),\n"
         "                           one line per value; a blank line or one in\n"
         "                           error gives an empty line\n"
+        "  --field=N                with --to, on standard input: convert field N\n"
+        "                           (from 1) of each line and keep the rest of the\n"
+        "                           line as it is; a line whose field is not a\n"
+        "                           number is kept whole and reported\n"
+        "  --delimiter=X            fields are parted by the character X (default:\n"
+        "                           runs of blanks and tabs)\n"
+        "  --header[=N]             copy the first N lines (default 1) unchanged\n"
         "  --decimal-separator=C    the decimal separator (default: the locale's;\n"
         "                           the locale's grouping goes if it is the same)\n"
         "  --thousands-separator=C  the grouping separator (default: the locale's);\n"
         "                           empty for no grouping. Neither may be a digit, a\n"
         "                           sign, E or e, white space, a control or format\n"
-        "                           character, nor the other one\n"
+        "                           character, nor the other one. The locale's\n"
+        "                           grouping also goes if it is the --delimiter\n"
         "  --line-buffered          write each result at once (the default when the\n"
         "                           output is a terminal)\n"
-        "  --files PATH...          list the total size of the files, in bytes\n"
-        "  --help                   show this help and exit\n"
+        "  --files PATH...          list the total size of the regular files, in\n"
+        "                           bytes; folders, pipes, sockets and devices are\n"
+        "                           refused without being opened\n"
+        "  -h, --help               show this help and exit\n"
         "  --version                print the version and exit\n"
         "  --version-info PATH      print the version record of any file, one\n"
         "                           \"Field: value\" line per field\n"
@@ -500,10 +874,10 @@ std::string helpText()
     text += Examples;
     text +=
         "\n"
-        "Exit status: 0 when every listing was printed (a zero value lists nothing;\n"
-        "without --to, a VALUE argument that is not a number counts as 0), 1 on\n"
-        "overflow, a file that cannot be opened, an input line in error or a VALUE\n"
-        "that is not a number with --to, 2 on a usage error.\n";
+        "Exit status: 0 when everything asked for was printed (a zero value lists\n"
+        "nothing); 1 when a VALUE or an input line is not a number, on overflow,\n"
+        "when a PATH cannot be measured or read, or when the output cannot be\n"
+        "written (the run ends at the first failed write); 2 on a usage error.\n";
     return text;
 }
 
@@ -520,32 +894,10 @@ int unitFromArgument(std::string_view argument)
     return -1;
 }
 
-std::optional<Quantity> quantityFromText(std::string_view text, std::string_view decimalSeparator)
+std::optional<Quantity> quantityFromText(std::string_view text, std::string_view decimalSeparator,
+                                         bool &beyondRange)
 {
-    // Unit names are letters, so only the letters that end the text can be
-    // one; of those, the longest name that leaves a number wins, so 1EB is an
-    // exabyte, not 1E (1) bytes. No text that parses whole ends in a unit.
-    std::size_t letters = 0;
-    while (letters < text.size() && letters <= MaxUnitName) {
-        const char c = text[text.size() - 1 - letters];
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
-            break;
-        ++letters;
-    }
-    for (std::size_t length = std::min(letters, MaxUnitName); length > 0; --length) {
-        if (length == text.size())
-            break;
-        const std::string_view name = text.substr(text.size() - length);
-        const int unit = unitFromName(name);
-        if (unit < 0)
-            continue;
-        const std::string_view value = text.substr(0, text.size() - length);
-        if (const std::optional<long double> v = engine::parseValue(value, decimalSeparator))
-            return Quantity{value, unit, *v};
-    }
-    if (const std::optional<long double> v = engine::parseValue(text, decimalSeparator))
-        return Quantity{text, 7, *v};
-    return std::nullopt;
+    return quantityOfWord(trimmed(text), decimalSeparator, beyondRange);
 }
 
 int run(const std::vector<std::string_view> &arguments, const Environment &environment, int input,

@@ -26,9 +26,10 @@ struct Environment
 // Runs the command line (arguments after the program name). Values come from
 // the arguments, or one per line from `input` when none is given; listings
 // and number texts go to `out`, messages (each starting with "ovel: ") to
-// `err`. Returns the exit status: 0, 1 when something failed (overflow, a
-// file that cannot be opened, an input line in error, output that cannot be
-// written), 2 on a usage error.
+// `err`. Returns the exit status: 0, 1 when something failed (a value that
+// is not a number, overflow, a file that cannot be measured, an input line
+// in error), 2 on a usage error. The first write to `out` that fails ends
+// the run at once with "ovel: write error: <reason>" and 1.
 int run(const std::vector<std::string_view> &arguments, const Environment &environment, int input,
         std::FILE *out, std::FILE *err);
 
@@ -41,15 +42,17 @@ int unitFromArgument(std::string_view argument);
 
 struct Quantity
 {
-    std::string_view value; // the value text, for engine::parseValue
-    int unit = 7;           // byte unless named
-    long double number = 0; // the value text, parsed
+    long double number = 0; // the value, parsed
+    int unit = engine::ByteUnit; // byte unless named
 };
 
 // A VALUE with or without a unit glued to its end ("1.5GB", "10Gb",
 // "3kilobyte"; symbols are case-sensitive, indices cannot be glued): the
-// value text, the unit and the parsed value. A text that parses whole stays a value in bytes.
-// nullopt when neither reading parses.
-std::optional<Quantity> quantityFromText(std::string_view text, std::string_view decimalSeparator);
+// parsed value and the unit. A text that parses whole stays a value in
+// bytes. Blanks and tabs around the text and a trailing CR are allowed.
+// nullopt when no reading parses; beyondRange then tells whether a reading
+// was a well-formed number too large to hold.
+std::optional<Quantity> quantityFromText(std::string_view text, std::string_view decimalSeparator,
+                                         bool &beyondRange);
 
 } // namespace ovel::cli

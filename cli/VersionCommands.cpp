@@ -1,31 +1,29 @@
 #include "cli/VersionCommands.h"
 
 #include "cli/Printable.h"
+
+#include "base/OwnExecutable.h"
+#include "controls/EmbeddedVersionResource.h"
 #include "controls/VersionResource.h"
+#include "converter/FileTotal.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <ostream>
+#include <cerrno>
+#include <filesystem>
+
+namespace ovel::cli {
 
 namespace {
 
 constexpr const char *ShellTypeModule = "ovel_shelltype.so";
 constexpr const char *ShellTypeFunction = "ovel_shell_type";
-
-// The folder of the running executable, with a trailing slash; empty when
-// the system will not say.
-std::string ownFolder()
-{
-    std::string path(4096, '\0');
-    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= path.size())
-        return {};
-    path.resize(static_cast<std::size_t>(length));
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string{} : path.substr(0, slash + 1);
-}
+// The running program's own name in /proc.
+constexpr std::string_view OwnExecutableLink = "/proc/self/exe";
 
 // Asks the Qt module for the type name: beside the executable in a build
 // folder, in the package's own library folder once installed (found from the
@@ -33,9 +31,10 @@ std::string ownFolder()
 // are searched, never the library path, so nothing else is loaded.
 std::string shellType(const std::string &path)
 {
-    const std::string folder = ownFolder();
-    if (folder.empty())
+    const std::filesystem::path executable = base::ownExecutable();
+    if (executable.empty())
         return {};
+    const std::string folder = executable.parent_path().string() + '/';
     void *module = ::dlopen((folder + ShellTypeModule).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module)
         module = ::dlopen((folder + OVEL_MODULEDIR_FROM_BINDIR "/" + ShellTypeModule).c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -54,36 +53,61 @@ std::string shellType(const std::string &path)
     return name;
 }
 
+version::VersionRecord ownRecord()
+{
+    return version::ReadVersionRecord(version::OwnVersionResource());
+}
+
+// The record of path, or nullopt with the reason it cannot be read.
+std::optional<version::VersionRecord> recordOf(const std::string &path, std::string &problem)
+{
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0) {
+        const int error = errno;
+        if (error == ENOENT && path == OwnExecutableLink)
+            return ownRecord();
+        problem = engine::openFailureMessage(path, error);
+        return std::nullopt;
+    }
+    // Anything but a regular file is named from its metadata: opening a
+    // device can have effects, and a pipe has no version to read.
+    if (!S_ISREG(status.st_mode))
+        return version::VersionRecord{};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        problem = engine::openFailureMessage(path, errno);
+        return std::nullopt;
+    }
+    ::close(fd);
+    return version::ReadFileVersionRecord(path);
+}
+
 } // namespace
 
-int printExecutableVersion(const std::string &exePath, std::ostream &out, std::ostream &err)
+std::string ownVersionText()
 {
-    const ovel::version::VersionRecord record = ovel::version::ReadFileVersionRecord(exePath);
-    if (record.FileVersion.empty()) {
-        err << "ovel: no version information found in " << exePath << "\n";
-        return 1;
-    }
-    out << record.FileVersion << "\n";
-    return 0;
+    const version::VersionRecord record = ownRecord();
+    return "ovel (" + record.ProductName + ") " + record.FileVersion + "\n" + record.LegalCopyright + "\n";
 }
 
-int printOwnVersion(std::ostream &out, std::ostream &err)
+std::optional<std::string> versionInfoText(const std::string &path, std::string &problem)
 {
-    return printExecutableVersion("/proc/self/exe", out, err);
-}
-
-int printVersionInfo(const std::string &path, std::ostream &out)
-{
-    ovel::version::VersionRecord record = ovel::version::ReadFileVersionRecord(path);
-    record.ShellType = shellType(path);
-    for (const auto &field : ovel::version::VersionRecordFields) {
-        out << field.name << ": ";
+    std::optional<version::VersionRecord> record = recordOf(path, problem);
+    if (!record)
+        return std::nullopt;
+    record->ShellType = shellType(path);
+    std::string text;
+    for (const auto &field : version::VersionRecordFields) {
+        text += field.name;
+        text += ": ";
         // The fields come from the file: shown escaped, one line each.
         if (field.text)
-            out << ovel::cli::printable(record.*field.text, true);
+            text += printable((*record).*field.text, true);
         else
-            out << (record.*field.flag ? "true" : "false");
-        out << "\n";
+            text += (*record).*field.flag ? "true" : "false";
+        text += '\n';
     }
-    return 0;
+    return text;
 }
+
+} // namespace ovel::cli

@@ -4,18 +4,25 @@
 // without loading Qt; the file type name comes from a module opened only
 // for --version-info.
 
-#include <iosfwd>
+#include <optional>
 #include <string>
 
-// Prints the FileVersion of the running executable's own version resource.
-// Returns 0, or 1 with a message on err when it cannot be read.
-int printOwnVersion(std::ostream &out, std::ostream &err);
+namespace ovel::cli {
 
-// The same for the executable at exePath, with errors to err.
-int printExecutableVersion(const std::string &exePath, std::ostream &out, std::ostream &err);
+// What `ovel --version` prints, as GNU tools word it: "ovel (<ProductName>)
+// <FileVersion>" and the LegalCopyright line, from the version record
+// compiled into the running program, so it needs neither its own file nor
+// /proc. Never fails.
+std::string ownVersionText();
 
-// Prints one "Field: value" line per field of the version record of path, in
-// declaration order, flags as true/false, texts in UTF-8 with what a terminal
-// would act on escaped (see printable()). Returns 0 even when the file is
-// missing: the record is then empty.
-int printVersionInfo(const std::string &path, std::ostream &out);
+// One "Field: value" line per field of the version record of path, in
+// declaration order, flags as true/false, texts in UTF-8 with what a
+// terminal would act on escaped (see printable()). A folder, a pipe or a
+// device is described from its metadata only and never opened; a path with
+// no version resource gives empty fields. nullopt, with `problem` saying why
+// in openFailureMessage()'s words, when the path cannot be looked up or a
+// regular file cannot be opened. "/proc/self/exe" names the running
+// program: where /proc is not mounted, its compiled-in record answers.
+std::optional<std::string> versionInfoText(const std::string &path, std::string &problem);
+
+} // namespace ovel::cli

@@ -66,6 +66,11 @@ constexpr ovel::version::EmbeddedVersion Version{
 
 [[gnu::used, gnu::retain, gnu::section(".ovel_version")]] alignas(4) const auto ovel_version_resource =
     ovel::version::BuildEmbeddedVersion<ovel::version::EmbeddedVersionSize(Version)>(Version);
+
+std::span<const unsigned char> ovel::version::OwnVersionResource()
+{
+    return ovel_version_resource;
+}
 ]=])
   target_sources(${target} PRIVATE ${out})
 endfunction()

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace ovel::version {
@@ -154,6 +155,11 @@ constexpr std::size_t EmbeddedVersionSize(const EmbeddedVersion &v)
     embedded::write(measure, v);
     return measure.position();
 }
+
+// The running program's own resource, as compiled into it: no file and no
+// /proc needed to read it. Defined by the source that
+// ovel_embed_version_resource generates for the executable.
+std::span<const unsigned char> OwnVersionResource();
 
 template <std::size_t N>
 constexpr std::array<unsigned char, N> BuildEmbeddedVersion(const EmbeddedVersion &v)

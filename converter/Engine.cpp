@@ -221,6 +221,14 @@ std::optional<long double> libraryValue(std::string number, long long scale)
 
 std::optional<long double> parseValue(std::string_view text, std::string_view decimalSeparator)
 {
+    bool beyondRange = false;
+    return parseValue(text, decimalSeparator, beyondRange);
+}
+
+std::optional<long double> parseValue(std::string_view text, std::string_view decimalSeparator,
+                                      bool &beyondRange)
+{
+    beyondRange = false;
     const std::optional<ValueSyntax> syntax = scanValue(text, decimalSeparator);
     if (!syntax)
         return std::nullopt;
@@ -242,8 +250,11 @@ std::optional<long double> parseValue(std::string_view text, std::string_view de
     std::optional<long double> value = tableValue(number, scale);
     if (!value)
         value = libraryValue(std::move(number), scale);
-    if (!value)
+    if (!value) {
+        // Well formed, but beyond the extended range.
+        beyondRange = true;
         return std::nullopt;
+    }
     return signedValue(*value);
 }
 
@@ -292,7 +303,7 @@ std::array<long double, UnitCount> results(long double v, int unit)
         x[std::size_t(r)] = resultFor(v, unit, r);
     for (const long double value : x)
         if (isInfinite(value))
-            throw std::overflow_error("Floating point overflow");
+            throw std::overflow_error(std::string(OverflowMessage));
     return x;
 }
 
@@ -303,7 +314,7 @@ std::string rowText(long double v, int unit, int row, bool fixedFormat, const Se
     // The bit row holds the largest magnitude of all: if any row overflows,
     // it does.
     if (!farFromOverflow(v) && isInfinite(resultFor(v, unit, 0)))
-        throw std::overflow_error("Floating point overflow");
+        throw std::overflow_error(std::string(OverflowMessage));
     const long double x = resultFor(v, unit, row);
     return fixedFormat ? fixedText(x, separators) : generalText(x, separators);
 }

@@ -86,6 +86,14 @@ std::string separatorFromSetting(std::string_view setting, std::string_view fall
 // encoding the text and the separator share.
 std::optional<long double> parseValue(std::string_view text, std::string_view decimalSeparator);
 
+// The same, and on nullopt whether the text was a well-formed number whose
+// value lies beyond the extended range (true) rather than no number at all.
+std::optional<long double> parseValue(std::string_view text, std::string_view decimalSeparator,
+                                      bool &beyondRange);
+
+// The text of the error a result beyond the extended range raises.
+inline constexpr std::string_view OverflowMessage = "Floating point overflow";
+
 // The value v, given in unit `unit`, in every unit in row order. Throws
 // std::overflow_error("Floating point overflow") when any result is infinite.
 std::array<long double, UnitCount> results(long double v, int unit);

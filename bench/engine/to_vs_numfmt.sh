@@ -2,7 +2,9 @@
 # `ovel --to=MB` over a million lines of standard input against
 # `numfmt --from=iec --to=iec` on the same million values (a random number of
 # kibibytes, "1536KB" for one, "1536K" for the other), side by side in one
-# hyperfine run, both in the C locale, output to /dev/null. Then the peak
+# hyperfine run, both in the C locale, output to /dev/null; beside them
+# `ovel --to=MB --field=1` on the same lines, the price of finding a field
+# and keeping the rest of its line. Then the peak
 # memory of ovel over one and over four times as many lines: it should not
 # grow with the input.
 # Usage: bench/engine/to_vs_numfmt.sh [path/to/ovel] [lines]   (default build/bin/ovel, 1000000)
@@ -26,7 +28,8 @@ awk -v n="$lines" -v dir="$dir" 'BEGIN {
 export LC_ALL=C
 hyperfine --warmup 2 --runs 10 --export-json "$dir/runs.json" \
   -n numfmt "numfmt --from=iec --to=iec < $dir/numfmt.txt > /dev/null" \
-  -n ovel "$ovel --to=MB < $dir/ovel.txt > /dev/null"
+  -n ovel "$ovel --to=MB < $dir/ovel.txt > /dev/null" \
+  -n ovel-field "$ovel --to=MB --field=1 < $dir/ovel.txt > /dev/null"
 
 python3 - "$dir/runs.json" "$lines" <<'PY'
 import json, sys
@@ -39,6 +42,9 @@ print(f"median: ovel {lines / o['median'] / 1e6:.2f} M lines/s ({o['median'] / l
 # On a busy machine the processor time each used is steadier than the wall.
 print(f"user time (mean): ovel {o['user'] * 1e3:.0f} ms, numfmt {n['user'] * 1e3:.0f} ms; "
       f"ovel is {n['user'] / o['user']:.2f}x as fast")
+f = runs["ovel-field"]
+print(f"--field=1: median {f['median'] / lines * 1e9:.0f} ns/line, {f['median'] / o['median'] - 1:+.1%} against plain --to; "
+      f"user time {f['user'] * 1e3:.0f} ms, {f['user'] / o['user'] - 1:+.1%}")
 PY
 
 cat "$dir/ovel.txt" "$dir/ovel.txt" "$dir/ovel.txt" "$dir/ovel.txt" > "$dir/ovel4.txt"

@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +21,9 @@
 #include <vector>
 
 #include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -186,29 +191,50 @@ TEST(Command, UsageErrorsExitWithTwoAndPrintNothing)
     }
 }
 
-TEST(Command, ZeroAndTextThatDoesNotParse)
+TEST(Command, ZeroListsNothingAndTextThatDoesNotParseFails)
 {
-    for (const char *zero : {"0", "-0", ".", "0E999"}) {
+    for (const char *zero : {"0", "-0", ".", "0E999", "\t0\r"}) {
         const Outcome o = runWith({zero});
         EXPECT_EQ(o.status, 0) << zero;
         EXPECT_EQ(o.out, "") << zero;
         EXPECT_EQ(o.err, "") << zero;
     }
-    for (const char *text : {"abc", "1,5", "1E5000", "-", "\t1", "1\n2", "\xFF\xFE"}) {
+    // Unlike the window, which counts such text as 0, a script is told.
+    for (const char *text : {"abc", "1,5", "1E5000", "-", "1\n2", "\xFF\xFE", "1.5XB", "1 2"}) {
         const Outcome o = runWith({text});
-        EXPECT_EQ(o.status, 0) << text;
+        EXPECT_EQ(o.status, 1) << text;
         EXPECT_EQ(o.out, "") << text;
-        EXPECT_NE(o.err.find("counts as 0"), std::string::npos) << o.err;
+        EXPECT_TRUE(o.err.starts_with("ovel: \"") && o.err.ends_with("\" is not a number.\n")) << o.err;
         EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
     }
+    const Outcome withUnit = runWith({"zz", "KB"});
+    EXPECT_EQ(withUnit.status, 1);
+    EXPECT_EQ(withUnit.err, "ovel: \"zz\" is not a number.\n");
 }
 
+// Too large a value is an overflow whether it overflows while it is read
+// or while it is listed.
 TEST(Command, OverflowPrintsTheErrorAndExitsWithOne)
 {
-    const Outcome o = runWith({"1E4932", "Kb"});
-    EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, "ovel: Floating point overflow.\n");
+    struct Case { const char *name; std::vector<std::string> arguments; std::string input; };
+    const std::vector<Case> cases = {
+        {"WhileListed", {"1E4932", "Kb"}, ""},
+        {"WhileListedJustBelowTheTop", {"1.1E4932"}, ""},
+        {"WhileRead", {"1.2E4932"}, ""},
+        {"WhileReadWithUnit", {"1.2E4932", "b"}, ""},
+        {"WhileReadGlued", {"1.2E4932KB"}, ""},
+        {"WhileReadWithTo", {"--to=B", "-1.2E4932"}, ""},
+    };
+    for (const Case &c : cases) {
+        const Outcome o = runWith(c.arguments);
+        EXPECT_EQ(o.status, 1) << c.name;
+        EXPECT_EQ(o.out, "") << c.name;
+        EXPECT_EQ(o.err, "ovel: Floating point overflow.\n") << c.name;
+    }
+    const Outcome lines = runWith({"--to=B"}, English, "1.2E4932\n1.2E4932 KB\n1\n");
+    EXPECT_EQ(lines.status, 1);
+    EXPECT_EQ(lines.out, "\n\n1.00\n");
+    EXPECT_EQ(lines.err, "ovel: line 1: Floating point overflow.\novel: line 2: Floating point overflow.\n");
     EXPECT_EQ(runWith({"1E4932", "b"}).status, 0);
 }
 
@@ -230,27 +256,63 @@ TEST(Command, FilesAreSummedAndListedAsBytes)
     EXPECT_EQ(empty.err, "");
 }
 
-TEST(Command, FileThatCannotBeOpenedStopsTheSum)
+TEST(Command, EveryPathThatCannotBeMeasuredIsToldAndTheSumRefused)
 {
     TempFolder folder;
     const std::string good = folder.file("good", 5);
     const std::string cwd = std::filesystem::current_path().string();
-    struct Case { std::vector<std::string> paths; std::string message; };
+    const std::string fifo = folder.path() + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string socketPath = folder.path() + "/socket";
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    const std::string linkToFifo = folder.path() + "/link";
+    std::filesystem::create_symlink(fifo, linkToFifo);
+    struct Case { const char *name; std::vector<std::string> paths; std::string message; };
     const std::vector<Case> cases = {
-        {{good, folder.path()}, "ovel: Cannot open file \"" + folder.path() + "\". Is a directory.\n"},
-        {{folder.path() + "/missing", good},
+        {"Folder", {good, folder.path()}, "ovel: Cannot open file \"" + folder.path() + "\". Is a directory.\n"},
+        {"Missing", {folder.path() + "/missing", good},
          "ovel: Cannot open file \"" + folder.path() + "/missing\". No such file or directory.\n"},
-        {{"relative-missing"}, "ovel: Cannot open file \"" + cwd + "/relative-missing\". No such file or directory.\n"},
-        {{folder.path() + "/../" + std::filesystem::path(folder.path()).filename().string() + "/x"},
+        {"RelativeMissing", {"relative-missing"},
+         "ovel: Cannot open file \"" + cwd + "/relative-missing\". No such file or directory.\n"},
+        {"FullPathNormalised", {folder.path() + "/../" + std::filesystem::path(folder.path()).filename().string() + "/x"},
          "ovel: Cannot open file \"" + folder.path() + "/x\". No such file or directory.\n"},
+        {"NamedPipe", {fifo}, "ovel: Cannot open file \"" + fifo + "\". Is a named pipe.\n"},
+        {"LinkToANamedPipe", {linkToFifo}, "ovel: Cannot open file \"" + linkToFifo + "\". Is a named pipe.\n"},
+        {"Socket", {socketPath}, "ovel: Cannot open file \"" + socketPath + "\". Is a socket.\n"},
+        {"CharacterDevice", {"/dev/null"}, "ovel: Cannot open file \"/dev/null\". Is a character device.\n"},
+        {"EveryBadPathInOrder", {"/nope1", good, "/nope2", fifo},
+         "ovel: Cannot open file \"/nope1\". No such file or directory.\n"
+         "ovel: Cannot open file \"/nope2\". No such file or directory.\n"
+         "ovel: Cannot open file \"" + fifo + "\". Is a named pipe.\n"},
     };
     for (const Case &c : cases) {
         std::vector<std::string> arguments = {"--files"};
         arguments.insert(arguments.end(), c.paths.begin(), c.paths.end());
         const Outcome o = runWith(arguments);
-        EXPECT_EQ(o.status, 1);
-        EXPECT_EQ(o.out, "");
-        EXPECT_EQ(o.err, c.message);
+        EXPECT_EQ(o.status, 1) << c.name;
+        EXPECT_EQ(o.out, "") << c.name;
+        EXPECT_EQ(o.err, c.message) << c.name;
+    }
+    close(listening);
+}
+
+// The window's drop shows the same messages in one box, which adds the
+// last full stop itself.
+TEST(FileTotal, ErrorHoldsEveryMessageOnALine)
+{
+    try {
+        ovel::engine::fileSizeTotal({"/nope1", "/dev/null"});
+        FAIL() << "no error";
+    } catch (const ovel::engine::FileTotalError &error) {
+        EXPECT_EQ(error.messages(), (std::vector<std::string>{"Cannot open file \"/nope1\". No such file or directory",
+                                                               "Cannot open file \"/dev/null\". Is a character device"}));
+        EXPECT_STREQ(error.what(), "Cannot open file \"/nope1\". No such file or directory.\n"
+                                   "Cannot open file \"/dev/null\". Is a character device");
     }
 }
 
@@ -274,11 +336,13 @@ TEST(Command, HelpAndVersion)
     const Outcome help = runWith({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char *word : {"--fixed", "--general", "--decimal-separator=C", "--thousands-separator=C",
-                             "--files PATH...", "--version", "exabyte", "EB", "Exit status"})
+                             "--files PATH...", "--version", "--field=N", "--delimiter=X", "--header[=N]",
+                             "-h, --help", "exabyte", "EB", "Exit status"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    EXPECT_EQ(runWith({"-h"}).out, help.out);
     const Outcome version = runWith({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "1.0.0.5\n");
+    EXPECT_EQ(version.out, "ovel (Pelmar Ovel) 1.0.0.5\nCopyright (c) 2026 Pelmar\n");
 }
 
 TEST(Command, VersionInfoTakesOnePath)
@@ -287,13 +351,15 @@ TEST(Command, VersionInfoTakesOnePath)
     EXPECT_EQ(own.status, 0);
     EXPECT_NE(own.out.find("\nProductName: Pelmar Ovel\n"), std::string::npos) << own.out;
     EXPECT_NE(own.out.find("\nIsPreRelease: false\n"), std::string::npos) << own.out;
-    // A missing file is described as an empty record, not an error.
-    EXPECT_EQ(runWith({"--version-info", "/nonexistent/file"}).status, 0);
+    // A path that cannot be read says why.
+    const Outcome missing = runWith({"--version-info", "/nonexistent/file"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err, "ovel: Cannot open file \"/nonexistent/file\". No such file or directory.\n");
     for (const std::vector<std::string> &wrong :
          {std::vector<std::string>{"--version-info"}, {"--version-info", "a", "b"}, {"--version-info", "--files", "a"}})
         EXPECT_EQ(runWith(wrong).status, 2);
 }
-
 
 // What a terminal would act on: C0 and C1 controls, DEL, and U+202E, which
 // turns the rest of a line around.
@@ -497,13 +563,15 @@ class GluedUnits : public testing::TestWithParam<GluedCase>
 TEST_P(GluedUnits, SplitIntoValueAndUnit)
 {
     const GluedCase &c = GetParam();
-    const std::optional<ovel::cli::Quantity> q = quantityFromText(c.text, ".");
+    bool beyondRange = true;
+    const std::optional<ovel::cli::Quantity> q = quantityFromText(c.text, ".", beyondRange);
+    EXPECT_FALSE(beyondRange);
     if (c.value.empty()) {
-        EXPECT_FALSE(q.has_value()) << q->value << ' ' << q->unit;
+        EXPECT_FALSE(q.has_value()) << q->number << ' ' << q->unit;
         return;
     }
     ASSERT_TRUE(q.has_value());
-    EXPECT_EQ(q->value, c.value);
+    EXPECT_EQ(q->number, *ovel::engine::parseValue(c.value, "."));
     EXPECT_EQ(q->unit, c.unit);
     // And as the command shows it: the marked row is the unit's.
     const Outcome o = runWith({"--general", c.text});
@@ -630,6 +698,212 @@ TEST(StandardInput, NonUtf8LocaleReadsAndWritesItsOwnCharacterSet)
     const Outcome option = runWith({"--to=b", "--thousands-separator=\xA0", "1234567,5", "KB"}, {",", "."}, "",
                                    "ISO-8859-1");
     EXPECT_EQ(option.out, o.out) << option.err;
+    // A field's number in the same set, the rest of its line untouched.
+    const Outcome field = runWith({"--to=b", "--field=2"}, french, "caf\xE9 1234567,5KB \xE9t\xE9\r\n", "ISO-8859-1");
+    EXPECT_EQ(field.status, 0) << field.err;
+    EXPECT_EQ(field.out, "caf\xE9 10\xA0" "113\xA0" "576\xA0" "960,00 \xE9t\xE9\r\n");
+}
+
+struct OptionCase
+{
+    const char *name;
+    std::vector<std::string> arguments;
+    int status;
+    std::string out; // "" for none; "*" for any
+    std::string err; // a part of the message; "" for none
+};
+
+class GnuOptions : public testing::TestWithParam<OptionCase>
+{
+};
+
+TEST_P(GnuOptions, ReadAsGnuToolsReadThem)
+{
+    const OptionCase &c = GetParam();
+    const Outcome o = runWith(c.arguments);
+    EXPECT_EQ(o.status, c.status) << o.err;
+    if (c.out != "*") {
+        EXPECT_EQ(o.out, c.out);
+    }
+    if (c.err.empty()) {
+        EXPECT_EQ(o.err, "");
+    } else {
+        EXPECT_NE(o.err.find(c.err), std::string::npos) << o.err;
+    }
+    if (c.status == 2) {
+        EXPECT_TRUE(o.err.ends_with("\nTry 'ovel --help' for more information.\n")) << o.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, GnuOptions,
+    testing::Values(
+        OptionCase{"ValueAsNextArgument", {"--to", "MB", "1536KB"}, 0, "1.50\n", ""},
+        OptionCase{"ValueAfterEquals", {"--to=MB", "1536KB"}, 0, "1.50\n", ""},
+        OptionCase{"NextArgumentTakenWhateverItLooksLike", {"--thousands-separator", "--", "--to=b", "1", "KB"}, 2, "",
+                   "\"--\" cannot be used"},
+        OptionCase{"UnambiguousPrefix", {"--gen", "--line", "--to=b", "10Gb"}, 0, "10737418240\n", ""},
+        OptionCase{"PrefixWithValueAsNextArgument", {"--dec", ",", "--to=KB", "1,5MB"}, 0, "1536,00\n", ""},
+        OptionCase{"ExactNameBeforeLongerOnes", {"--version"}, 0, "*", ""},
+        OptionCase{"AmbiguousNamesCandidates", {"--fi", "1"}, 2, "",
+                   "option \"--fi\" is ambiguous; possibilities: --field --files --fixed"},
+        OptionCase{"AmbiguousVersion", {"--vers"}, 2, "", "possibilities: --version --version-info"},
+        OptionCase{"Unknown", {"--bogus"}, 2, "", "unknown option \"--bogus\""},
+        OptionCase{"ValueMissingAtTheEnd", {"1", "--to"}, 2, "", "option --to needs a value"},
+        OptionCase{"ValueGivenToAFlag", {"--files=x"}, 2, "", "option --files takes no value"},
+        OptionCase{"ShortHelp", {"-h"}, 0, "*", ""},
+        OptionCase{"UnknownShortOption", {"-x"}, 2, "", "unknown option \"-x\""},
+        OptionCase{"LetterAfterMinusIsAnOptionNotAValue", {"-e5"}, 2, "", "unknown option \"-e\""},
+        OptionCase{"MinusDigitIsAValue", {"--to=B", "-1KB"}, 0, "-1,024.00\n", ""},
+        OptionCase{"MinusPointIsAValue", {"--to=B", "-.5KB"}, 0, "-512.00\n", ""},
+        OptionCase{"FieldWithoutTo", {"--field=1"}, 2, "", "--field needs --to=UNIT"},
+        OptionCase{"FieldZero", {"--to=B", "--field=0"}, 2, "", "--field needs a field number from 1"},
+        OptionCase{"FieldNotANumber", {"--to=B", "--field=x"}, 2, "", "--field needs a field number from 1"},
+        OptionCase{"FieldWithAValue", {"--to=B", "--field=1", "5"}, 2, "", "read standard input"},
+        OptionCase{"FieldWithFiles", {"--to=B", "--field=1", "--files", "/etc/passwd"}, 2, "", "read standard input"},
+        OptionCase{"DelimiterWithoutField", {"--to=B", "--delimiter=,"}, 2, "", "--delimiter needs --field"},
+        OptionCase{"DelimiterOfTwoCharacters", {"--to=B", "--field=1", "--delimiter=ab"}, 2, "",
+                   "not one character"},
+        OptionCase{"DelimiterIsTheDecimalSeparator", {"--to=B", "--field=1", "--delimiter=."}, 2, "",
+                   "is the decimal separator"},
+        OptionCase{"DelimiterIsTheThousandsSeparatorAskedFor",
+                   {"--to=B", "--field=1", "--delimiter=,", "--thousands-separator=,"}, 2, "",
+                   "is the thousands separator"},
+        OptionCase{"HeaderZero", {"--header=0"}, 2, "", "--header needs a number of lines from 1"}),
+    ovel::test::RowName());
+
+struct ColumnCase
+{
+    const char *name;
+    std::vector<std::string> arguments;
+    std::string input;
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class Columns : public testing::TestWithParam<ColumnCase>
+{
+};
+
+TEST_P(Columns, OneFieldConvertedTheRestKeptByteForByte)
+{
+    const ColumnCase &c = GetParam();
+    const Outcome o = runWith(c.arguments, English, c.input);
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.out, c.out);
+    EXPECT_EQ(o.err, c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, Columns,
+    testing::Values(
+        ColumnCase{"DiskUsage", {"--to=MB", "--field=1"}, "1048576\t/usr/share\n3145728\t/usr/share/doc\n", 0,
+                   "1.00\t/usr/share\n3.00\t/usr/share/doc\n", ""},
+        ColumnCase{"BlanksAroundKept", {"--to=KB", "--field=2"}, "  a   2048  b  \n", 0, "  a   2.00  b  \n", ""},
+        ColumnCase{"LastFieldOfACrlfLine", {"--to=KB", "--field=2"}, "a 2048\r\n", 0, "a 2.00\r\n", ""},
+        ColumnCase{"GluedUnit", {"--to=B", "--field=1"}, "1.5KB x\n", 0, "1,536.00 x\n", ""},
+        ColumnCase{"Delimiter", {"--to=MB", "--field=2", "--delimiter=;"}, "a b;1.5 GB;c\n", 0, "a b;1,536.00;c\n", ""},
+        ColumnCase{"DelimiterBlanksAroundTheValueKept", {"--to=KB", "--field=2", "--delimiter=|"}, "x| 1024 |y\n", 0,
+                   "x| 1.00 |y\n", ""},
+        ColumnCase{"DelimiterTakesTheLocalesGrouping", {"--to=B", "--field=2", "--delimiter=,"}, "a,1KB,b\n", 0,
+                   "a,1024.00,b\n", ""},
+        ColumnCase{"LastFieldByDelimiter", {"--to=KB", "--field=3", "--delimiter=,"}, "a,b,2048\n", 0, "a,b,2.00\n", ""},
+        ColumnCase{"Header", {"--to=KB", "--field=1", "--header"}, "size name\n1024 a\n", 0, "size name\n1.00 a\n", ""},
+        ColumnCase{"TwoHeaderLines", {"--to=KB", "--field=1", "--header=2"}, "x y\n1 2\n1024 a\n", 0,
+                   "x y\n1 2\n1.00 a\n", ""},
+        ColumnCase{"HeaderWithoutField", {"--to=KB", "--header"}, "KB\n2048\n", 0, "KB\n2.00\n", ""},
+        ColumnCase{"NotANumberKeepsTheLine", {"--to=KB", "--field=1"}, "total x\n2048 a\n", 1, "total x\n2.00 a\n",
+                   "ovel: line 1: \"total\" is not a number.\n"},
+        ColumnCase{"TooFewFields", {"--to=KB", "--field=3"}, "1 2\n", 1, "1 2\n", "ovel: line 1: there is no field 3.\n"},
+        ColumnCase{"EmptyField", {"--to=KB", "--field=2", "--delimiter=,"}, "a,,b\n", 1, "a,,b\n",
+                   "ovel: line 1: field 2 is empty.\n"},
+        ColumnCase{"OverflowKeepsTheLine", {"--to=Kb", "--field=1"}, "1E4932 x\n", 1, "1E4932 x\n",
+                   "ovel: line 1: Floating point overflow.\n"},
+        ColumnCase{"BlankLineKept", {"--to=KB", "--field=1"}, "1024\n \n2048\n", 0, "1.00\n \n2.00\n", ""},
+        ColumnCase{"LastLineWithoutNewline", {"--to=KB", "--field=1"}, "1024 a", 0, "1.00 a\n", ""}),
+    ovel::test::RowName());
+
+// CRLF files and values with blanks or tabs around them read everywhere.
+TEST(Command, CarriageReturnsTabsAndBlanksAroundValues)
+{
+    struct Case { const char *name; std::vector<std::string> arguments; std::string input; std::string out; };
+    const std::vector<Case> cases = {
+        {"CrlfLines", {"--to=B"}, "1KB\r\n2 KB\r\n", "1,024.00\n2,048.00\n"},
+        {"TabsAroundALine", {"--to=B"}, "\t1\tKB\t\n", "1,024.00\n"},
+        {"TabbedArgument", {"--to=B", "\t1KB\t"}, "", "1,024.00\n"},
+        {"ArgumentEndingInCr", {"--to=B", "1", "KB\r"}, "", "1,024.00\n"},
+        {"ToUnitWithBlanks", {"--to= KB ", "2048"}, "", "2.00\n"},
+        {"CrOnlyLineIsBlank", {"--to=B"}, "\r\n1\n", "\n1.00\n"},
+    };
+    for (const Case &c : cases) {
+        const Outcome o = runWith(c.arguments, English, c.input);
+        EXPECT_EQ(o.status, 0) << c.name << '\n' << o.err;
+        EXPECT_EQ(o.out, c.out) << c.name;
+    }
+}
+
+// Runs the command with `out` as its output stream instead of a buffer.
+Outcome runInto(std::FILE *out, std::vector<std::string> arguments, const std::string &input = "")
+{
+    const std::vector<std::string_view> views(arguments.begin(), arguments.end());
+    const int in = memfd_create("ovel-input", 0);
+    EXPECT_EQ(write(in, input.data(), input.size()), ssize_t(input.size()));
+    lseek(in, 0, SEEK_SET);
+    char *errText = nullptr;
+    std::size_t errSize = 0;
+    std::FILE *err = open_memstream(&errText, &errSize);
+    ovel::cli::Environment environment;
+    environment.separators = English;
+    Outcome outcome;
+    outcome.status = ovel::cli::run(views, environment, in, out, err);
+    std::fclose(err);
+    close(in);
+    outcome.err.assign(errText, errSize);
+    std::free(errText);
+    return outcome;
+}
+
+// The first failed write ends the run with one message, whatever is being
+// written; a reader that went away is one such failure when SIGPIPE is
+// ignored, a full disk another.
+TEST(Command, FirstFailedWriteEndsTheRun)
+{
+    TempFolder folder;
+    const std::string file = folder.file("f", 1536);
+    std::string manyLines;
+    for (int i = 0; i < 20000; ++i)
+        manyLines += "1KB\n";
+    struct Case { const char *name; std::vector<std::string> arguments; std::string input; };
+    const std::vector<Case> cases = {
+        {"Listing", {"1536", "KB"}, ""},
+        {"ToFromInput", {"--to=B"}, manyLines},
+        {"ListingsFromInput", {}, manyLines},
+        {"Fields", {"--to=B", "--field=1"}, manyLines},
+        {"Files", {"--files", file}, ""},
+        {"VersionInfo", {"--version-info", "/proc/self/exe"}, ""},
+        {"Version", {"--version"}, ""},
+        {"Help", {"--help"}, ""},
+    };
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    for (const Case &c : cases) {
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        close(ends[0]);
+        std::FILE *closedPipe = fdopen(ends[1], "w");
+        const Outcome broken = runInto(closedPipe, c.arguments, c.input);
+        std::fclose(closedPipe);
+        EXPECT_EQ(broken.status, 1) << c.name;
+        EXPECT_EQ(broken.err, "ovel: write error: Broken pipe\n") << c.name;
+
+        std::FILE *full = std::fopen("/dev/full", "w");
+        ASSERT_NE(full, nullptr);
+        const Outcome noSpace = runInto(full, c.arguments, c.input);
+        std::fclose(full);
+        EXPECT_EQ(noSpace.status, 1) << c.name;
+        EXPECT_EQ(noSpace.err, "ovel: write error: No space left on device\n") << c.name;
+    }
+    std::signal(SIGPIPE, previous);
 }
 
 } // namespace

@@ -13,7 +13,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,6 +95,49 @@ Result ovel(std::vector<std::string> arguments, const std::string &locale = "C",
     return ovelWith(std::move(arguments), {"LC_ALL=" + locale}, input);
 }
 
+// Runs a shell command line with this `ovel` first on the path, in the C
+// locale: its standard output, standard error and exit status.
+Result shell(const std::string &commandLine)
+{
+    const std::string binary = OVEL_BINARY;
+    std::string sh = "/bin/sh", dashC = "-c", command = commandLine;
+    int out[2], err[2];
+    if (pipe(out) != 0 || pipe(err) != 0)
+        return Result{};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, err[0]);
+    std::string pathVariable = "PATH=" + binary.substr(0, binary.rfind('/')) + ":/usr/sbin:/usr/bin:/sbin:/bin";
+    std::string lcAll = "LC_ALL=C";
+    char *argv[] = {sh.data(), dashC.data(), command.data(), nullptr};
+    char *envp[] = {pathVariable.data(), lcAll.data(), nullptr};
+    // The shell starts with SIGPIPE at its default, whatever this process
+    // does with it: a shell cannot undo an ignored signal it inherits.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, envp);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    close(out[1]);
+    close(err[1]);
+    Result result;
+    result.out = readAll(out[0]);
+    result.err = readAll(err[0]);
+    int status = 0;
+    if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        result.status = WEXITSTATUS(status);
+    return result;
+}
+
 TEST(Process, PrintsTheListingWithExplicitSeparators)
 {
     const Result r = ovel({"--thousands-separator=,", "--decimal-separator=.", "1536", "KB"});
@@ -119,11 +164,15 @@ TEST(Process, ExitStatusAndStreams)
     const std::vector<Case> cases = {
         {{"--general", "-1.5", "Gb"}, 0, true, ""},
         {{"--files", folder.file("a", 1000), folder.file("b", 24)}, 0, true, ""},
-        {{"abc"}, 0, false, "ovel: \"abc\" is not a number; it counts as 0.\n"},
+        {{"abc"}, 1, false, "ovel: \"abc\" is not a number.\n"},
+        {{"1.2E4932"}, 1, false, "ovel: Floating point overflow.\n"},
         {{"0"}, 0, false, ""},
         {{"1E4932", "kilobit"}, 1, false, "ovel: Floating point overflow.\n"},
         {{"--files", folder.path()}, 1, false, "ovel: Cannot open file \"" + folder.path() + "\". Is a directory.\n"},
         {{"1", "furlong"}, 2, false, ""},
+        {{"-x"}, 2, false, ""},
+        {{"--version-info", "/nonexistent"}, 1, false,
+         "ovel: Cannot open file \"/nonexistent\". No such file or directory.\n"},
         {{"--version"}, 0, false, ""},
     };
     for (const Case &c : cases) {
@@ -140,7 +189,7 @@ TEST(Process, ExitStatusAndStreams)
             EXPECT_NE(r.err.find("ovel --help"), std::string::npos) << r.err;
         }
     }
-    EXPECT_EQ(ovel({"--version"}).out, "1.0.0.5\n");
+    EXPECT_EQ(ovel({"--version"}).out, "ovel (Pelmar Ovel) 1.0.0.5\nCopyright (c) 2026 Pelmar\n");
     const Result files = ovel({"--files", folder.file("c", 1024)});
     EXPECT_NE(files.out.find(" 1.00  Kilobyte  KB   \n"), std::string::npos) << files.out;
 }
@@ -245,38 +294,83 @@ TEST(Process, HelpExamplesRunAsShown)
             examples.back().output += line.substr(2) + "\n";
     }
     ASSERT_GE(examples.size(), 5u) << help;
-    const std::string binary = OVEL_BINARY;
-    const std::string path = "PATH=" + binary.substr(0, binary.rfind('/')) + ":/usr/bin:/bin";
     for (const Example &e : examples) {
-        const Result r = [&] {
-            std::string sh = "/bin/sh", dashC = "-c", command = e.command;
-            int out[2];
-            if (pipe(out) != 0)
-                return Result{};
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-            posix_spawn_file_actions_addclose(&actions, out[0]);
-            std::string pathVariable = path, lcAll = "LC_ALL=C";
-            char *argv[] = {sh.data(), dashC.data(), command.data(), nullptr};
-            char *envp[] = {pathVariable.data(), lcAll.data(), nullptr};
-            pid_t pid = 0;
-            const int spawned = posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, envp);
-            posix_spawn_file_actions_destroy(&actions);
-            close(out[1]);
-            Result result;
-            result.out = readAll(out[0]);
-            int status = 0;
-            if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-                result.status = WEXITSTATUS(status);
-            return result;
-        }();
+        const Result r = shell(e.command);
         EXPECT_EQ(r.status, 0) << e.command;
         if (e.output.empty())
             EXPECT_FALSE(r.out.empty()) << e.command;
         else
             EXPECT_EQ(r.out, e.output) << e.command;
     }
+}
+
+struct PipelineCase
+{
+    const char *name;
+    std::string commandLine; // prints ovel's status on its standard error last
+    std::string out;
+    std::string err;
+};
+
+class Pipelines : public testing::TestWithParam<PipelineCase>
+{
+};
+
+// An endless input ends as soon as the output cannot be written: with
+// SIGPIPE ignored, by the first failed write; with it at its default, by
+// the signal, quietly.
+TEST_P(Pipelines, EndlessInputEndsWithTheOutput)
+{
+    const PipelineCase &c = GetParam();
+    const Result r = shell(c.commandLine);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, Pipelines,
+    testing::Values(
+        PipelineCase{"ReaderGoneWithSigpipeIgnored",
+                     "trap '' PIPE; yes 1KB 2>/dev/null | { ovel --to=B; echo \"status $?\" >&2; } | head -1",
+                     "1024.00\n", "ovel: write error: Broken pipe\nstatus 1\n"},
+        PipelineCase{"ReaderGoneWithDefaultSigpipe",
+                     "yes 1KB 2>/dev/null | { ovel --to=B; echo \"status $?\" >&2; } | head -1",
+                     "1024.00\n", "status 141\n"},
+        PipelineCase{"FullDisk", "yes 1KB 2>/dev/null | ovel --to=B > /dev/full; echo \"status $?\"", "status 1\n",
+                     "ovel: write error: No space left on device\n"},
+        PipelineCase{"ColumnsOfDu",
+                     "printf '1048576\\t/a b\\n512\\t/c\\n' | ovel --to=MB --field=1; echo \"status $?\"",
+                     "1.00\t/a b\n0.00\t/c\nstatus 0\n", ""}),
+    ovel::test::RowName());
+
+// A named pipe given to --files is refused by its type at once: opening it
+// would wait for a writer or take one's data.
+TEST(Process, FilesOnANamedPipeAnswersAtOnce)
+{
+    TempFolder folder;
+    const std::string fifo = folder.path() + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const Result r = ovel({"--files", fifo});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "ovel: Cannot open file \"" + fifo + "\". Is a named pipe.\n");
+}
+
+// The version is compiled into the program: no /proc is needed to tell it.
+TEST(Process, VersionWithoutProc)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer runtime reads its options and threads from /proc itself";
+#endif
+    const Result probe = shell("unshare -m sh -c 'mount -t tmpfs none /proc' 2>&1");
+    if (probe.status != 0)
+        GTEST_SKIP() << "no private mount namespace here: " << probe.out;
+    const Result r = shell("unshare -m sh -c 'mount -t tmpfs none /proc && ovel --version && "
+                           "ovel --version-info /proc/self/exe'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out.starts_with("ovel (Pelmar Ovel) 1.0.0.5\nCopyright (c) 2026 Pelmar\n")) << r.out;
+    EXPECT_NE(r.out.find("\nFileVersion: 1.0.0.5\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nInternalName: ovel\n"), std::string::npos) << r.out;
 }
 
 } // namespace

@@ -26,6 +26,8 @@
 #include <fstream>
 #include <memory>
 
+#include <sys/stat.h>
+
 using ovel::test::WindowWait;
 
 namespace {
@@ -589,25 +591,39 @@ void ConverterFormTest::dropSumsTheFiles()
 
 void ConverterFormTest::dropThatCannotBeReadChangesNothing_data()
 {
-    QTest::addColumn<QString>("bad"); // relative to the test folder
-    QTest::addColumn<bool>("folder");
-    QTest::addColumn<int>("error");
+    QTest::addColumn<QStringList>("bad");     // name=kind, relative to the test folder: folder, fifo or missing
+    QTest::addColumn<QStringList>("reasons"); // what the box says of each
 
-    QTest::newRow("folder") << QStringLiteral("a folder") << true << EISDIR;
-    QTest::newRow("removed before the drop") << QStringLiteral("gone.bin") << false << ENOENT;
+    const QString missing = QString::fromLocal8Bit(std::strerror(ENOENT));
+    QTest::newRow("folder") << QStringList{QStringLiteral("a folder=folder")}
+                            << QStringList{QString::fromLocal8Bit(std::strerror(EISDIR))};
+    // Refused by its type: opening a pipe would wait for a writer.
+    QTest::newRow("named pipe") << QStringList{QStringLiteral("pipe=fifo")} << QStringList{QStringLiteral("Is a named pipe")};
+    QTest::newRow("removed before the drop") << QStringList{QStringLiteral("gone.bin=missing")} << QStringList{missing};
+    QTest::newRow("every bad path, a line each")
+        << QStringList{QStringLiteral("gone.bin=missing"), QStringLiteral("pipe=fifo")}
+        << QStringList{missing, QStringLiteral("Is a named pipe")};
 }
 
 void ConverterFormTest::dropThatCannotBeReadChangesNothing()
 {
-    QFETCH(QString, bad);
-    QFETCH(bool, folder);
-    QFETCH(int, error);
+    QFETCH(QStringList, bad);
+    QFETCH(QStringList, reasons);
 
     const QString good = dir->filePath(QStringLiteral("good.bin"));
     writeFile(good, 100);
-    const QString badPath = dir->filePath(bad);
-    if (folder)
-        QVERIFY(QDir(dir->path()).mkdir(bad));
+    QStringList dropped{good};
+    QStringList lines;
+    for (qsizetype i = 0; i < bad.size(); ++i) {
+        const QString badPath = dir->filePath(bad[i].section(QLatin1Char('='), 0, 0));
+        const QString kind = bad[i].section(QLatin1Char('='), 1);
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir(dir->path()).mkdir(bad[i].section(QLatin1Char('='), 0, 0)));
+        else if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(badPath).constData(), 0600), 0);
+        dropped << badPath << good;
+        lines << QStringLiteral("Cannot open file \"%1\". %2.").arg(badPath, reasons[i]);
+    }
 
     startUp();
     chooseUnit(form().cbDenomination, 9);
@@ -615,9 +631,8 @@ void ConverterFormTest::dropThatCannotBeReadChangesNothing()
     const QStringList listing = listingLines(form());
     QCOMPARE(listing.size(), 14);
 
-    QVERIFY(drop({good, badPath, good}));
-    QCOMPARE(boxes, QStringList{QStringLiteral("Pelmar Ovel|Cannot open file \"%1\". %2.")
-                                    .arg(badPath, QString::fromLocal8Bit(std::strerror(error)))});
+    QVERIFY(drop(dropped));
+    QCOMPARE(boxes, QStringList{QStringLiteral("Pelmar Ovel|") + lines.join(QLatin1Char('\n'))});
     QCOMPARE(form().nseValue->text(), QStringLiteral("5"));
     QCOMPARE(form().cbDenomination->currentIndex(), 9);
     QCOMPARE(listingLines(form()), listing);

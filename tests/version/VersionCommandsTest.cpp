@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,29 +30,27 @@ const std::vector<std::string> FieldNames = {
     "PrivateBuild", "FileType", "IsDebug", "IsPreRelease", "IsSpecialBuild", "IsPrivateBuild", "IsPatched",
     "IsInfoInferred"};
 
-TEST(VersionCommands, OwnVersionIsReadFromTheExecutable)
+// The version comes from the record compiled in, as GNU tools word it.
+TEST(VersionCommands, OwnVersionIsTheCompiledInRecord)
 {
-    std::ostringstream out, err;
-    EXPECT_EQ(printOwnVersion(out, err), 0);
-    EXPECT_EQ(out.str(), std::string(OVEL_TEST_VERSION) + "\n");
-    EXPECT_TRUE(err.str().empty());
+    EXPECT_EQ(ovel::cli::ownVersionText(),
+              "ovel (" OVEL_TEST_PRODUCT_NAME ") " OVEL_TEST_VERSION "\n" OVEL_TEST_COPYRIGHT "\n");
 }
 
-TEST(VersionCommands, AnExecutableWithoutVersionIsAnError)
+// The text of versionInfoText for a path that must be readable.
+std::string versionInfo(const std::string &path)
 {
-    std::ostringstream out, err;
-    EXPECT_EQ(printExecutableVersion("/bin/sh", out, err), 1);
-    EXPECT_TRUE(out.str().empty());
-    EXPECT_EQ(err.str(), "ovel: no version information found in /bin/sh\n");
-    EXPECT_EQ(printExecutableVersion("/nonexistent/ovel", out, err), 1);
+    std::string problem;
+    const std::optional<std::string> text = ovel::cli::versionInfoText(path, problem);
+    EXPECT_TRUE(text.has_value()) << problem;
+    EXPECT_EQ(problem, "");
+    return text.value_or("");
 }
 
 TEST(VersionCommands, VersionInfoListsEveryFieldInOrder)
 {
-    std::ostringstream out;
-    EXPECT_EQ(printVersionInfo("/proc/self/exe", out), 0);
-    const auto got = lines(out.str());
-    ASSERT_EQ(got.size(), FieldNames.size()) << out.str();
+    const auto got = lines(versionInfo("/proc/self/exe"));
+    ASSERT_EQ(got.size(), FieldNames.size());
     for (std::size_t i = 0; i < got.size(); ++i)
         EXPECT_EQ(got[i].substr(0, FieldNames[i].size() + 2), FieldNames[i] + ": ") << got[i];
     EXPECT_EQ(got[3], "FileVersion: " OVEL_TEST_VERSION);
@@ -70,9 +68,7 @@ TEST(VersionCommands, VersionInfoOfAPeImageShowsItsFlags)
     const std::string dir = OVEL_PE_FIXTURE_DIR;
     if (dir.empty())
         GTEST_SKIP() << "x86_64-w64-mingw32-windres was not found when configuring";
-    std::ostringstream out;
-    EXPECT_EQ(printVersionInfo(dir + "/driver-partialmask-x86.exe", out), 0);
-    const auto got = lines(out.str());
+    const auto got = lines(versionInfo(dir + "/driver-partialmask-x86.exe"));
     ASSERT_EQ(got.size(), FieldNames.size());
     EXPECT_EQ(got[8], "ProductName: Odd Driver");
     EXPECT_EQ(got[12], "PrivateBuild: bench 7");
@@ -82,14 +78,30 @@ TEST(VersionCommands, VersionInfoOfAPeImageShowsItsFlags)
                                                "IsPrivateBuild: true", "IsPatched: true", "IsInfoInferred: false"}));
 }
 
-TEST(VersionCommands, MissingFileGivesAnEmptyRecordAndSuccess)
+// A path that cannot be read is an error that says why; anything but a
+// regular file is described from its metadata, with every field empty.
+TEST(VersionCommands, UnreadablePathsAndFilesThatAreNotRegular)
 {
-    std::ostringstream out;
-    EXPECT_EQ(printVersionInfo("/nonexistent/ovel/file.exe", out), 0);
-    std::string expected;
+    struct Case { const char *name; std::string path; std::string problem; };
+    const std::vector<Case> cases = {
+        {"Missing", "/nonexistent/ovel/file.exe", "Cannot open file \"/nonexistent/ovel/file.exe\". No such file or directory"},
+        {"UnderAFile", "/etc/passwd/x", "Cannot open file \"/etc/passwd/x\". Not a directory"},
+        {"Folder", "/", ""},
+        {"Device", "/dev/null", ""},
+    };
+    std::string emptyFields;
     for (const std::string &name : FieldNames)
-        expected += name + (name.rfind("Is", 0) == 0 ? ": false\n" : ": \n");
-    EXPECT_EQ(out.str(), expected);
+        emptyFields += name + (name.rfind("Is", 0) == 0 ? ": false\n" : ": \n");
+    for (const Case &c : cases) {
+        std::string problem;
+        const std::optional<std::string> text = ovel::cli::versionInfoText(c.path, problem);
+        EXPECT_EQ(problem, c.problem) << c.name;
+        EXPECT_EQ(text.has_value(), c.problem.empty()) << c.name;
+        if (text) {
+            // The type name aside, which the module may give.
+            EXPECT_EQ(text->substr(text->find('\n')), emptyFields.substr(emptyFields.find('\n'))) << c.name;
+        }
+    }
 }
 
 // A damaged cache in the user's MIME folder, whose offsets point far
@@ -116,9 +128,8 @@ TEST(VersionCommands, VersionInfoSurvivesADamagedMimeCache)
         {
             ::setenv("XDG_DATA_HOME", (folder + "/home").c_str(), 1);
             ::unsetenv("QT_NO_MIME_CACHE");
-            std::ostringstream out;
-            printVersionInfo(folder + "/notes.txt", out);
-            const std::string first = lines(out.str()).at(0);
+            std::string problem;
+            const std::string first = lines(ovel::cli::versionInfoText(folder + "/notes.txt", problem).value_or("")).at(0);
             std::fprintf(stderr, "%s\n", first.c_str());
             std::filesystem::remove_all(folder); // this process's own copy of the folder
             std::_Exit(first == "ShellType: plain text document" ? 0 : 1);
