@@ -396,15 +396,17 @@ void TfrmMain::showEvent(QShowEvent *event)
 
 void TfrmMain::SavePrefs()
 {
-    using ovel::profile::writeString;
     const auto file = settingsPath();
-    // An installed copy's per-user folder may not exist yet; a failure here
-    // shows up as the write's own error.
-    ovel::settings::prepareFolderFor(file);
-    writeString(file, SettingsSection, "Slim", m_prefsSlim ? "1" : "0");
-    writeString(file, SettingsSection, "StayOnTop", m_prefsStayOnTop ? "1" : "0");
-    writeString(file, SettingsSection, "Left", std::to_string(pos().x()));
-    writeString(file, SettingsSection, "Top", std::to_string(pos().y()));
+    // Only an installed copy's per-user folder is ours to make; a portable
+    // copy's folder that is gone stays gone. A failure here shows up as the
+    // write's own error.
+    if (file != ovel::profile::settingsPathFor(m_executablePath))
+        ovel::settings::prepareFolderFor(file);
+    const std::string left = std::to_string(pos().x()), top = std::to_string(pos().y());
+    // One write of all four: the file holds this save whole or the last one.
+    const ovel::profile::KeyValue prefs[] = {
+        {"Slim", m_prefsSlim ? "1" : "0"}, {"StayOnTop", m_prefsStayOnTop ? "1" : "0"}, {"Left", left}, {"Top", top}};
+    ovel::profile::writeStrings(file, SettingsSection, prefs);
 }
 
 void TfrmMain::actOptionsExecute()

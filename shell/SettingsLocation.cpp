@@ -39,6 +39,14 @@ std::string homeFromUserDatabase()
 
 } // namespace
 
+std::string usableHome(std::string_view home)
+{
+    // A relative HOME would put the file wherever the program was started.
+    if (std::filesystem::path(home).is_absolute())
+        return std::string(home);
+    return homeFromUserDatabase();
+}
+
 std::filesystem::path settingsFileFor(const std::filesystem::path &portableFile, bool installed,
                                       const ConfigEnvironment &environment)
 {
@@ -73,9 +81,7 @@ std::filesystem::path settingsFileOf(const std::filesystem::path &executable,
 {
     if (!isInstalledCopy(executable))
         return portableFile;
-    std::string home(environmentValue("HOME"));
-    if (home.empty())
-        home = homeFromUserDatabase();
+    const std::string home = usableHome(environmentValue("HOME"));
     return settingsFileFor(portableFile, true, {environmentValue("XDG_CONFIG_HOME"), home});
 }
 
