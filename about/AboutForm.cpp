@@ -274,7 +274,7 @@ void TqvAboutForm::ShowVersionInfo()
 {
     const QString exePath = QCoreApplication::applicationFilePath();
     TFileVersionInfo info;
-    ReadFileVersionInfo(exePath, info);
+    ReadFileVersionInfo(QFile::encodeName(exePath).toStdString(), info);
     ShowVersionInfo(exePath, info, QFileInfo(exePath).fileTime(QFileDevice::FileModificationTime));
 }
 

@@ -3,15 +3,13 @@
 #include "controls/ShellType.h"
 #include "controls/VersionResource.h"
 
-#include <QFile>
-
-void ReadFileVersionInfo(const QString &path, TFileVersionInfo &info)
+void ReadFileVersionInfo(const std::filesystem::path &path, TFileVersionInfo &info)
 {
     info = TFileVersionInfo{};
     info.ShellType = ShellTypeName(path);
 
     const ovel::version::VersionRecord record =
-        ovel::version::ReadFileVersionRecord(QFile::encodeName(path).toStdString());
+        ovel::version::ReadFileVersionRecord(path.string());
     auto text = [](const std::string &s) { return QString::fromStdString(s); };
     info.CompanyName = text(record.CompanyName);
     info.FileDescription = text(record.FileDescription);

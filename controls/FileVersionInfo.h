@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <filesystem>
+
 // What a file says about itself: its type name and its version resource.
 struct TFileVersionInfo
 {
@@ -27,6 +29,7 @@ struct TFileVersionInfo
     bool IsInfoInferred = false;
 };
 
-// Clears info, then fills it as far as the file allows. Never throws for a
-// missing, unreadable or malformed file: those fields simply stay empty.
-void ReadFileVersionInfo(const QString &path, TFileVersionInfo &info);
+// Clears info, then fills it as far as the file at path (bytes, any
+// encoding) allows. Never throws for a missing, unreadable or malformed
+// file: those fields simply stay empty.
+void ReadFileVersionInfo(const std::filesystem::path &path, TFileVersionInfo &info);
