@@ -19,8 +19,18 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
+
+// Qt keeps a window's rectangle, frame included, in int. A saved place so
+// far out that an edge of the largest window would not fit is brought in
+// that far, so that no sum of place and size overflows; the window system
+// (X holds 16-bit places) could not show it there anyway.
+constexpr int NearestPlace = std::numeric_limits<int>::min() + QWIDGETSIZE_MAX;
+constexpr int FarthestPlace = std::numeric_limits<int>::max() - 2 * QWIDGETSIZE_MAX;
+
+int placeWithinReach(int place) { return std::clamp(place, NearestPlace, FarthestPlace); }
 
 constexpr char SettingsSection[] = "Main";
 
@@ -233,7 +243,9 @@ void TfrmMain::InitShell()
 
 int TfrmMain::measureNonClientHeight() const
 {
-    return frameGeometry().height() - geometry().height();
+    // Edge to edge in wide arithmetic: no place may overflow on the way.
+    const QRect frame = frameGeometry(), client = geometry();
+    return int((qint64(frame.bottom()) - frame.top()) - (qint64(client.bottom()) - client.top()));
 }
 
 void TfrmMain::applyWindowFlags()
@@ -368,10 +380,10 @@ void TfrmMain::LoadPrefs()
     m_pendingLeft.reset();
     m_pendingTop.reset();
     if (left && top) {
-        move(*left, *top);
+        move(placeWithinReach(*left), placeWithinReach(*top));
     } else if (left || top) {
-        m_pendingLeft = left;
-        m_pendingTop = top;
+        m_pendingLeft = left ? std::optional(placeWithinReach(*left)) : std::nullopt;
+        m_pendingTop = top ? std::optional(placeWithinReach(*top)) : std::nullopt;
         if (isVisible())
             applyPendingPlace();
     }
@@ -595,7 +607,7 @@ void TfrmMain::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     // In slim mode the outer width is the client width.
-    imgClose->move(width() - imgClose->width() - 5, 2);
+    imgClose->move(event->size().width() - imgClose->width() - 5, 2);
 }
 
 void TfrmMain::moveEvent(QMoveEvent *event)
