@@ -1,9 +1,11 @@
 #include "about/Contact.h"
 
+#include "base/Product.h"
+
 namespace ovel::contact {
 
 namespace {
-constexpr std::string_view ProductName = "Pelmar Ovel";
+using base::ProductName;
 }
 
 std::string encodeQueryValue(std::string_view value)

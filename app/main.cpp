@@ -1,5 +1,6 @@
 #include "app/PlatformChoice.h"
 #include "app/StartUp.h"
+#include "base/Environment.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -9,17 +10,12 @@
 #include <dirent.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <span>
 #include <string>
 
 namespace {
 
-std::string_view environmentValue(const char *name)
-{
-    const char *value = std::getenv(name);
-    return value ? std::string_view(value) : std::string_view();
-}
+using ovel::base::environmentValue;
 
 // Whether a folder of platform plug-ins holds one of Qt's Wayland ones.
 bool holdsWaylandPlugin(const std::string &folder)

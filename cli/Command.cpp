@@ -4,6 +4,7 @@
 #include "cli/Printable.h"
 #include "cli/VersionCommands.h"
 
+#include "base/Messages.h"
 #include "converter/FileTotal.h"
 #include "converter/LocaleCharset.h"
 #include "converter/NumericLocale.h"
@@ -95,14 +96,7 @@ std::string lineLabel(unsigned long long number)
     return number == 0 ? std::string() : "line " + std::to_string(number) + ": ";
 }
 
-// Messages end in a full stop unless they already end in a character that
-// sorts before or at it, such as "!" or ")".
-std::string withFullStop(std::string message)
-{
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
-        message += '.';
-    return message;
-}
+using base::withFullStop;
 
 // Characters, not bytes, decide the padding: separators may be multi-byte.
 std::size_t displayWidth(std::string_view utf8)

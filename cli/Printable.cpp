@@ -1,6 +1,6 @@
 #include "cli/Printable.h"
 
-#include "converter/Engine.h"
+#include "base/Utf8.h"
 #include "converter/NumericLocale.h"
 
 #include <cstdio>
@@ -33,14 +33,14 @@ std::string printable(std::string_view text, bool utf8)
                    && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
                 ++length;
             const std::string_view sequence = text.substr(i, length);
-            if (!engine::isOneCharacter(sequence)) {
+            // A character followed by stray continuation bytes is escaped
+            // whole, byte by byte.
+            if (!base::isOneCharacter(sequence)) {
                 byteEscape(shown, byte);
                 ++i;
                 continue;
             }
-            char32_t c = byte & (0x7F >> length);
-            for (std::size_t k = 1; k < length; ++k)
-                c = (c << 6) | (static_cast<unsigned char>(sequence[k]) & 0x3F);
+            const char32_t c = base::codePointOf(sequence);
             if (c <= 0x9f || engine::isFormatCharacter(c)) {
                 char code[16];
                 std::snprintf(code, sizeof code, "\\u%04x", unsigned(c));

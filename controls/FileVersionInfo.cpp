@@ -3,6 +3,24 @@
 #include "controls/ShellType.h"
 #include "controls/VersionResource.h"
 
+namespace {
+
+constexpr bool tablesMatch()
+{
+    const auto &record = ovel::version::VersionRecordFields;
+    if (std::size(record) != std::size(TFileVersionInfoFields))
+        return false;
+    for (std::size_t i = 0; i < std::size(record); ++i) {
+        const TFileVersionInfoField &field = TFileVersionInfoFields[i];
+        if (field.name != record[i].name || !field.text != !record[i].text || !field.flag != !record[i].flag)
+            return false;
+    }
+    return true;
+}
+static_assert(tablesMatch(), "TFileVersionInfoFields must list VersionRecordFields' fields in their order");
+
+} // namespace
+
 void ReadFileVersionInfo(const std::filesystem::path &path, TFileVersionInfo &info)
 {
     info = TFileVersionInfo{};
@@ -10,24 +28,14 @@ void ReadFileVersionInfo(const std::filesystem::path &path, TFileVersionInfo &in
 
     const ovel::version::VersionRecord record =
         ovel::version::ReadFileVersionRecord(path.string());
-    auto text = [](const std::string &s) { return QString::fromStdString(s); };
-    info.CompanyName = text(record.CompanyName);
-    info.FileDescription = text(record.FileDescription);
-    info.FileVersion = text(record.FileVersion);
-    info.InternalName = text(record.InternalName);
-    info.LegalCopyright = text(record.LegalCopyright);
-    info.LegalTrademarks = text(record.LegalTrademarks);
-    info.OriginalFilename = text(record.OriginalFilename);
-    info.ProductName = text(record.ProductName);
-    info.ProductVersion = text(record.ProductVersion);
-    info.Comments = text(record.Comments);
-    info.SpecialBuild = text(record.SpecialBuild);
-    info.PrivateBuild = text(record.PrivateBuild);
-    info.FileType = text(record.FileType);
-    info.IsDebug = record.IsDebug;
-    info.IsPreRelease = record.IsPreRelease;
-    info.IsSpecialBuild = record.IsSpecialBuild;
-    info.IsPrivateBuild = record.IsPrivateBuild;
-    info.IsPatched = record.IsPatched;
-    info.IsInfoInferred = record.IsInfoInferred;
+    for (std::size_t i = 0; i < std::size(TFileVersionInfoFields); ++i) {
+        const TFileVersionInfoField &to = TFileVersionInfoFields[i];
+        const ovel::version::VersionRecordField &from = ovel::version::VersionRecordFields[i];
+        if (to.text == &TFileVersionInfo::ShellType) // the desktop's name for the type, not the file's
+            continue;
+        if (to.text)
+            info.*to.text = QString::fromStdString(record.*from.text);
+        else
+            info.*to.flag = record.*from.flag;
+    }
 }

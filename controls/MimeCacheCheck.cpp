@@ -1,13 +1,10 @@
 #include "controls/MimeCacheCheck.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "base/FileRead.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <optional>
-#include <vector>
 
 namespace ovel::mime {
 
@@ -198,28 +195,16 @@ CacheState CheckCache(Bytes cache)
 
 CacheState CheckCacheFile(const std::string &path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT || errno == ENOTDIR ? CacheState::NotLoaded : CacheState::Damaged;
-    CacheState state = CacheState::Damaged;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) <= MaxCacheBytes) {
-        std::vector<unsigned char> bytes(static_cast<std::size_t>(info.st_size));
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            done += static_cast<std::size_t>(got);
-        }
-        // A file that changed size under us is judged again next time.
-        if (done == bytes.size())
-            state = CheckCache(bytes);
-    }
-    ::close(fd);
-    return state;
+    const base::ReadOnlyFile file(path);
+    if (!file.isOpen())
+        return file.error() == ENOENT || file.error() == ENOTDIR ? CacheState::NotLoaded : CacheState::Damaged;
+    if (!file.isRegular() || static_cast<std::uint64_t>(file.status().st_size) > MaxCacheBytes)
+        return CacheState::Damaged;
+    const std::optional<std::string> bytes = file.readAll(MaxCacheBytes);
+    // A file that changed size under us is judged again next time.
+    if (!bytes || bytes->size() != static_cast<std::uint64_t>(file.status().st_size))
+        return CacheState::Damaged;
+    return CheckCache(Bytes(reinterpret_cast<const unsigned char *>(bytes->data()), bytes->size()));
 }
 
 } // namespace ovel::mime

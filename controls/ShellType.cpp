@@ -1,17 +1,16 @@
 #include "controls/ShellType.h"
 
+#include "base/FileRead.h"
 #include "controls/MimeCacheCheck.h"
 
 #include <QFile>
 #include <QMimeDatabase>
 #include <QStandardPaths>
 
-#include <cerrno>
 #include <optional>
+#include <span>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -58,24 +57,12 @@ const char *specialType(mode_t mode)
 // data by then.
 std::optional<QByteArray> leadingBytes(const std::filesystem::path &path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    const ovel::base::ReadOnlyFile file(path);
+    if (!file.isRegular() || file.status().st_size <= 0)
         return std::nullopt;
-    struct stat info {};
-    std::optional<QByteArray> bytes;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-        bytes.emplace(ContentBytes, Qt::Uninitialized);
-        qsizetype filled = 0;
-        while (filled < ContentBytes) {
-            const ssize_t n = ::read(fd, bytes->data() + filled, std::size_t(ContentBytes - filled));
-            if (n > 0)
-                filled += n;
-            else if (n == 0 || errno != EINTR)
-                break;
-        }
-        bytes->truncate(filled);
-    }
-    ::close(fd);
+    QByteArray bytes(ContentBytes, Qt::Uninitialized);
+    const auto read = file.readAt(0, std::span(reinterpret_cast<unsigned char *>(bytes.data()), std::size_t(ContentBytes)));
+    bytes.truncate(qsizetype(read.bytes));
     return bytes;
 }
 

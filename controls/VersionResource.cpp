@@ -1,11 +1,9 @@
 #include "controls/VersionResource.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "base/FileRead.h"
+#include "base/Utf8.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 
 namespace ovel::version {
@@ -50,6 +48,23 @@ constexpr std::uint64_t align4(std::uint64_t n) { return (n + 3) & ~std::uint64_
 
 // --- reading files --------------------------------------------------------
 
+// Tells a FileReadLog what a file's reads do.
+class LogObserver final : public base::ReadObserver
+{
+public:
+    explicit LogObserver(FileReadLog &log) : log_(log) {}
+    void beforeRead() override
+    {
+        if (log_.beforeRead)
+            log_.beforeRead(log_.reads);
+        ++log_.reads;
+    }
+    void afterRead(std::size_t bytes) override { log_.bytesRead += bytes; }
+
+private:
+    FileReadLog &log_;
+};
+
 // Where a file's bytes come from: memory, or a file read with pread. A read
 // gives the bytes that are there, fewer when the source ends first (or
 // shrank since it was opened), never a signal.
@@ -57,7 +72,10 @@ class Source
 {
 public:
     explicit Source(Bytes memory) : memory_(memory), size_(memory.size()) {}
-    Source(int fd, std::uint64_t size, FileReadLog *log) : fd_(fd), size_(size), log_(log) {}
+    Source(const base::ReadOnlyFile &file, std::uint64_t size, base::ReadObserver *observer)
+        : file_(&file), size_(size), observer_(observer)
+    {
+    }
 
     std::uint64_t size() const { return size_; }
 
@@ -67,36 +85,21 @@ public:
         if (offset >= size_)
             return {};
         length = std::min(length, size_ - offset);
-        if (fd_ < 0) {
+        if (!file_) {
             const auto begin = memory_.begin() + static_cast<std::ptrdiff_t>(offset);
             return {begin, begin + static_cast<std::ptrdiff_t>(length)};
         }
         std::vector<unsigned char> out(static_cast<std::size_t>(length));
-        std::size_t done = 0;
-        while (done < out.size()) {
-            if (log_) {
-                if (log_->beforeRead)
-                    log_->beforeRead(log_->reads);
-                ++log_->reads;
-            }
-            const ssize_t got = ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            done += static_cast<std::size_t>(got);
-            if (log_)
-                log_->bytesRead += static_cast<std::uint64_t>(got);
-        }
-        out.resize(done);
+        const std::size_t got = file_->readAt(offset, out, observer_).bytes;
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(got), out.end());
         return out;
     }
 
 private:
     Bytes memory_;
-    int fd_ = -1;
+    const base::ReadOnlyFile *file_ = nullptr;
     std::uint64_t size_ = 0;
-    FileReadLog *log_ = nullptr;
+    base::ReadObserver *observer_ = nullptr;
 };
 
 // --- PE ------------------------------------------------------------------
@@ -647,11 +650,6 @@ std::optional<FixedFileInfo> fixedInfo(const VersionBuffer &buffer)
 
 } // namespace
 
-std::vector<unsigned char> FindPeVersionResource(Bytes file)
-{
-    return findPeVersionResource(Source(file));
-}
-
 std::vector<unsigned char> FindElfVersionResource(Bytes file)
 {
     return findElfVersionResource(Source(file));
@@ -730,42 +728,22 @@ VersionRecord ReadFileVersionRecord(Bytes file)
 
 VersionRecord ReadFileVersionRecord(const std::string &path, FileReadLog *log)
 {
-    // The system would read a shorter path up to an embedded null.
-    if (path.empty() || path.find('\0') != std::string::npos)
+    if (path.empty())
         return {};
-    // Non-blocking, so that a named pipe without a writer cannot hang us;
-    // only regular files are read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    // Only regular files are read.
+    const base::ReadOnlyFile file(path);
+    if (!file.isRegular() || file.status().st_size <= 0)
         return {};
-    VersionRecord record;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-        record = ReadVersionRecord(findVersionResource(Source(fd, static_cast<std::uint64_t>(info.st_size), log)));
-    ::close(fd);
-    return record;
+    std::optional<LogObserver> observer;
+    if (log)
+        observer.emplace(*log);
+    return ReadVersionRecord(findVersionResource(
+        Source(file, static_cast<std::uint64_t>(file.status().st_size), observer ? &*observer : nullptr)));
 }
 
 std::string Utf16LeToUtf8(Bytes text)
 {
     std::string out;
-    auto append = [&out](std::uint32_t c) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    };
     const std::size_t units = text.size() / 2;
     for (std::size_t i = 0; i < units; ++i) {
         const std::uint32_t unit = text[2 * i] | (text[2 * i + 1] << 8);
@@ -774,12 +752,12 @@ std::string Utf16LeToUtf8(Bytes text)
         if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units) {
             const std::uint32_t next = text[2 * i + 2] | (text[2 * i + 3] << 8);
             if (next >= 0xDC00 && next < 0xE000) {
-                append(0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
+                base::appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
                 ++i;
                 continue;
             }
         }
-        append(unit >= 0xD800 && unit < 0xE000 ? 0xFFFD : unit);
+        base::appendUtf8(out, unit >= 0xD800 && unit < 0xE000 ? 0xFFFD : unit);
     }
     return out;
 }

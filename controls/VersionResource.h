@@ -132,7 +132,6 @@ inline constexpr std::uint64_t MaxElfNameTableBytes = 1u << 20;
 // or from our ELF section. At most MaxResourceBytes; empty when there are
 // none.
 std::vector<unsigned char> FindVersionResource(Bytes file);
-std::vector<unsigned char> FindPeVersionResource(Bytes file);
 std::vector<unsigned char> FindElfVersionResource(Bytes file);
 
 // The value of the block at subBlock ("\StringFileInfo\040904E4\ProductName",

@@ -1,11 +1,11 @@
 #include "converter/Digits.h"
 
+#include "base/LongDoubleBits.h"
 #include "converter/DigitsDetail.h"
 #include "converter/PowersOfTen.h"
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -63,13 +63,12 @@ struct Binary
 
 Binary binaryOf(long double x)
 {
+    const base::LongDoubleBits bits = base::bitsOf(x);
     Binary b;
-    std::uint16_t signAndExponent;
-    std::memcpy(&b.mantissa, &x, sizeof b.mantissa);
-    std::memcpy(&signAndExponent, reinterpret_cast<const char *>(&x) + 8, sizeof signAndExponent);
-    b.field = signAndExponent & 0x7FFF;
-    b.exponent = b.field - 16383 - 63;
-    b.negative = (signAndExponent & 0x8000) != 0;
+    b.mantissa = bits.mantissa;
+    b.field = bits.signAndExponent & base::ExponentField;
+    b.exponent = b.field - base::ExponentBias - 63;
+    b.negative = (bits.signAndExponent & base::SignBit) != 0;
     return b;
 }
 
@@ -310,7 +309,7 @@ std::pair<u64, u64> dividedBy(u128 y)
 Digits digitsOf(long double x, bool settleExactly)
 {
     const Binary b = binaryOf(x);
-    if (b.field == 0x7FFF)
+    if (b.field == base::ExponentField)
         throw std::overflow_error("Floating point overflow");
     Digits result;
     if (b.field == 0) // zero and denormals print as zero
@@ -400,11 +399,11 @@ std::optional<long double> nearestValue(unsigned __int128 digits, int exponent)
     // Cut after 64 significant bits, or fewer where the result is denormal
     // (its last bit stays at 2^-16445).
     const int binaryExponent = length - 64 + power.exponent;
-    const int field = binaryExponent + 63 + 16383;
+    const int field = binaryExponent + 63 + base::ExponentBias;
     const int denormalBits = field < 1 ? 1 - field : 0;
     constexpr u64 Half = u64(1) << 63;
     constexpr u64 Margin = 16;
-    if (field >= 0x7FFF)
+    if (field >= base::ExponentField)
         return std::nullopt;
     if (denormalBits > 64) {
         // Below half the smallest denormal, so zero, unless the error could
@@ -436,13 +435,9 @@ std::optional<long double> nearestValue(unsigned __int128 digits, int exponent)
     } else if (denormalBits > 0 && mantissa >> 63 != 0) {
         newField = 1; // a denormal rounded up to the smallest normal value
     }
-    if (newField >= 0x7FFF)
+    if (newField >= base::ExponentField)
         return std::nullopt;
-    long double x = 0.0L; // the six padding bytes stay zero
-    const std::uint16_t signAndExponent = std::uint16_t(newField);
-    std::memcpy(&x, &mantissa, sizeof mantissa);
-    std::memcpy(reinterpret_cast<char *>(&x) + 8, &signAndExponent, sizeof signAndExponent);
-    return x;
+    return base::longDoubleOf({mantissa, std::uint16_t(newField)});
 }
 
 namespace detail {

@@ -1,5 +1,7 @@
 #include "converter/Engine.h"
 
+#include "base/LongDoubleBits.h"
+#include "base/Utf8.h"
 #include "converter/Digits.h"
 #include "converter/PowerOfTwo.h"
 
@@ -8,47 +10,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <stdexcept>
 
 namespace ovel::engine {
 
 namespace {
-
-// Length of the well-formed UTF-8 sequence at the start of text, 0 if the
-// text does not start with one.
-std::size_t utf8SequenceLength(std::string_view text)
-{
-    if (text.empty())
-        return 0;
-    const auto lead = static_cast<unsigned char>(text[0]);
-    if (lead < 0x80)
-        return 1;
-    std::size_t length;
-    char32_t codePoint;
-    char32_t smallest; // shorter forms of the same character are not allowed
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, codePoint = lead & 0x1F, smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, codePoint = lead & 0x0F, smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, codePoint = lead & 0x07, smallest = 0x10000;
-    } else {
-        return 0;
-    }
-    if (text.size() < length)
-        return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if ((byte & 0xC0) != 0x80)
-            return 0;
-        codePoint = (codePoint << 6) | (byte & 0x3F);
-    }
-    if (codePoint < smallest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-        return 0;
-    return length;
-}
 
 bool isDigit(char c)
 {
@@ -120,14 +87,9 @@ std::string generalText(const Digits &significant, const Separators &separators,
 
 } // namespace
 
-bool isOneCharacter(std::string_view utf8)
-{
-    return !utf8.empty() && utf8SequenceLength(utf8) == utf8.size();
-}
-
 std::string separatorFromSetting(std::string_view setting, std::string_view fallback)
 {
-    if (setting.empty() || isOneCharacter(setting))
+    if (setting.empty() || base::isOneCharacter(setting))
         return std::string(setting);
     return std::string(fallback);
 }
@@ -227,7 +189,7 @@ std::optional<long double> parseValue(std::string_view text, std::string_view de
         nearest = nearestValue(digits, static_cast<int>(keptScale));
         if (nearest && number.find_first_not_of('0', kept) != std::string::npos) {
             const std::optional<long double> above = nearestValue(digits + 1, static_cast<int>(keptScale));
-            if (!above || std::memcmp(&*above, &*nearest, 10) != 0)
+            if (!above || !base::sameBits(*above, *nearest))
                 nearest.reset();
         }
     }
@@ -268,9 +230,7 @@ long double resultFor(long double v, int unit, int row)
 bool farFromOverflow(long double v)
 {
     static_assert(10 * (Units[UnitCount - 1].step - Units[0].step) + 3 < 64);
-    std::uint16_t signAndExponent;
-    std::memcpy(&signAndExponent, reinterpret_cast<const char *>(&v) + 8, sizeof signAndExponent);
-    return (signAndExponent & 0x7FFF) < 0x7FFF - 64;
+    return (base::bitsOf(v).signAndExponent & base::ExponentField) < base::ExponentField - 64;
 }
 
 void checkUnit(int unit)

@@ -45,6 +45,15 @@ inline constexpr std::array<Unit, UnitCount> Units{{
     {"exabyte", "Exabyte   EB", UnitKind::Byte, 6},
 }};
 
+// The byte's row, where a dropped file's size is given and the unit selector
+// starts.
+inline constexpr int ByteUnit = [] {
+    for (int i = 0; i < UnitCount; ++i)
+        if (Units[std::size_t(i)].kind == UnitKind::Byte && Units[std::size_t(i)].step == 0)
+            return i;
+    throw "the unit table has no byte";
+}();
+
 // The fourteen row labels in row order, as the listing shows them.
 inline constexpr std::array<std::string_view, UnitCount> UnitLabels = [] {
     std::array<std::string_view, UnitCount> labels{};
@@ -65,9 +74,6 @@ struct Separators
     std::string decimal = ".";
     std::string thousands = ",";
 };
-
-// True when the text is exactly one well-formed UTF-8 encoded character.
-bool isOneCharacter(std::string_view utf8);
 
 // A locale's separator setting as the program uses it: one character stays,
 // an empty setting gives no separator, anything else gives the fallback

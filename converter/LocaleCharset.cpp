@@ -1,18 +1,10 @@
 #include "converter/LocaleCharset.h"
 
-#include <algorithm>
+#include "base/Utf8.h"
+
 #include <cerrno>
 
 namespace ovel::engine {
-
-namespace {
-
-bool isAscii(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-} // namespace
 
 LocaleCharset::LocaleCharset(std::string charset)
 {
@@ -35,14 +27,14 @@ LocaleCharset::~LocaleCharset()
 
 std::optional<std::string> LocaleCharset::toUtf8(std::string_view text) const
 {
-    if (m_passThrough || isAscii(text))
+    if (m_passThrough || base::isAscii(text))
         return std::string(text);
     return convert(m_toUtf8, text);
 }
 
 std::optional<std::string> LocaleCharset::fromUtf8(std::string_view utf8) const
 {
-    if (m_passThrough || isAscii(utf8))
+    if (m_passThrough || base::isAscii(utf8))
         return std::string(utf8);
     return convert(m_fromUtf8, utf8);
 }

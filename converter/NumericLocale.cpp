@@ -1,5 +1,6 @@
 #include "converter/NumericLocale.h"
 
+#include "base/Utf8.h"
 #include "converter/LocaleCharset.h"
 
 #include <algorithm>
@@ -44,23 +45,6 @@ bool within(const std::array<Range, N> &ranges, char32_t c)
                        [c](const Range &r) { return c >= r.first && c <= r.last; });
 }
 
-// The code point of one well-formed UTF-8 character.
-char32_t codePointOf(std::string_view utf8)
-{
-    const auto lead = static_cast<unsigned char>(utf8[0]);
-    if (utf8.size() == 1)
-        return lead;
-    char32_t c = lead & (0x7F >> utf8.size());
-    for (std::size_t i = 1; i < utf8.size(); ++i)
-        c = (c << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
-    return c;
-}
-
-bool isAscii(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 } // namespace
 
 bool isFormatCharacter(char32_t c)
@@ -72,9 +56,9 @@ std::string_view separatorProblem(std::string_view utf8)
 {
     if (utf8.empty())
         return "it is empty";
-    if (!isOneCharacter(utf8))
+    if (!base::isOneCharacter(utf8))
         return "it is not one character";
-    const char32_t c = codePointOf(utf8);
+    const char32_t c = base::codePointOf(utf8);
     if (c >= '0' && c <= '9')
         return "it is a digit";
     if (c == '+' || c == '-' || c == 0x2212)
@@ -120,7 +104,7 @@ Separators numericSeparators()
 {
     std::string decimal = nl_langinfo(RADIXCHAR);
     std::string thousands = nl_langinfo(THOUSEP);
-    if (!isAscii(decimal) || !isAscii(thousands)) {
+    if (!base::isAscii(decimal) || !base::isAscii(thousands)) {
         // The settings are in the numeric locale's own character set, which
         // need not be the one LC_CTYPE names.
         std::string charset = "UTF-8";

@@ -1,6 +1,7 @@
 #include "converter/OvelForm.h"
 
 #include "about/AboutForm.h"
+#include "base/Product.h"
 #include "ui/Colours.h"
 #include "about/Contact.h"
 #include "ui/ErrorBox.h"
@@ -150,10 +151,11 @@ TfrmOvel::~TfrmOvel()
 void TfrmOvel::AttachToHost()
 {
     m_host->setToolPanel(pnlMain);
-    QCoreApplication::setApplicationName(QStringLiteral("Pelmar Ovel"));
+    const QString productName = QString::fromUtf8(ovel::base::ProductName.data(), ovel::base::ProductName.size());
+    QCoreApplication::setApplicationName(productName);
     m_host->setWinMinWidth(355);
     m_host->setWinMinHeight(390);
-    m_host->setWindowTitle(QStringLiteral("Pelmar Ovel"));
+    m_host->setWindowTitle(productName);
     m_host->setTitleCaption(QStringLiteral("Ovel - Tamrisk"));
     m_host->setStatusText(QStringLiteral("Enter a value, or drop file(s) to convert denomination."));
     m_host->setAllowFileDrop(true);
@@ -288,7 +290,7 @@ void TfrmOvel::OonAfterFileDrop(QObject *)
     const std::int64_t total = ovel::engine::fileSizeTotal(paths);
 
     nseValue->setText(QString::number(total));
-    cbDenomination->setCurrentIndex(ByteUnit);
+    cbDenomination->setCurrentIndex(ovel::engine::ByteUnit);
     Recalculate();
 }
 

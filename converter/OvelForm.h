@@ -20,8 +20,6 @@ class TfrmOvel : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int ByteUnit = 7;
-
     // Creates the form and attaches it to host; the host must outlive it.
     explicit TfrmOvel(TfrmMain *host);
     ~TfrmOvel() override;

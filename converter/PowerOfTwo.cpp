@@ -1,57 +1,40 @@
 #include "converter/PowerOfTwo.h"
 
+#include "base/LongDoubleBits.h"
+
 #include <cstdint>
-#include <cstring>
 
 namespace ovel::engine {
 
 namespace {
 
-constexpr int MaxField = 0x7FFF;
+constexpr int MaxField = base::ExponentField;
 // The exponent of a mantissa's last bit in a denormal (and in the smallest
 // normal values): 1 - 16383 - 63.
 constexpr int DenormalExponent = -16445;
 
-struct Fields
-{
-    std::uint64_t mantissa;
-    std::uint16_t signAndExponent;
-};
-
-Fields fieldsOf(long double x)
-{
-    Fields f;
-    std::memcpy(&f.mantissa, &x, sizeof f.mantissa);
-    std::memcpy(&f.signAndExponent, reinterpret_cast<const char *>(&x) + 8, sizeof f.signAndExponent);
-    return f;
-}
-
 long double valueOf(std::uint64_t mantissa, int field, std::uint16_t sign)
 {
-    long double x = 0.0L; // the six padding bytes stay zero
-    const std::uint16_t signAndExponent = std::uint16_t(sign | field);
-    std::memcpy(&x, &mantissa, sizeof mantissa);
-    std::memcpy(reinterpret_cast<char *>(&x) + 8, &signAndExponent, sizeof signAndExponent);
-    return x;
+    return base::longDoubleOf({mantissa, std::uint16_t(sign | field)});
 }
 
 } // namespace
 
 long double timesPowerOfTwo(long double x, int exponent)
 {
-    const Fields f = fieldsOf(x);
-    const std::uint16_t sign = f.signAndExponent & 0x8000;
+    const base::LongDoubleBits f = base::bitsOf(x);
+    const std::uint16_t sign = f.signAndExponent & base::SignBit;
     const int field = f.signAndExponent & MaxField;
     if (field == MaxField || f.mantissa == 0)
         return x;
 
     // x = mantissa x 2^e exactly; shift the mantissa's top bit into place.
-    int e = (field == 0 ? DenormalExponent : field - 16383 - 63) + exponent;
+    int e = (field == 0 ? DenormalExponent : field - base::ExponentBias - 63) + exponent;
     const int leadingZeros = __builtin_clzll(f.mantissa);
     const std::uint64_t mantissa = f.mantissa << leadingZeros;
     e -= leadingZeros;
 
-    const int newField = e + 16383 + 63;
+    const int newField = e + base::ExponentBias + 63;
     if (newField >= MaxField)
         return valueOf(std::uint64_t(1) << 63, MaxField, sign); // infinity
     if (newField >= 1)
@@ -80,7 +63,7 @@ long double timesPowerOfTwo(long double x, int exponent)
 
 bool isInfinite(long double x)
 {
-    const Fields f = fieldsOf(x);
+    const base::LongDoubleBits f = base::bitsOf(x);
     return (f.signAndExponent & MaxField) == MaxField && f.mantissa == std::uint64_t(1) << 63;
 }
 

@@ -26,9 +26,6 @@ public:
     TqvAboutForm *operator->() { return get(); }
     operator TqvAboutForm *() { return get(); }
 
-    // Whether the dialog has been built yet.
-    bool isBuilt() const { return !m_form.isNull(); }
-
     // Applies step to the dialog: at once if it is built, else as part of
     // building it.
     void configure(std::function<void(TqvAboutForm &)> step);

@@ -17,8 +17,6 @@ public:
     void setCaption(const QString &caption);
 
     void setGradient(const QColor &from, const QColor &to);
-    QColor gradientFrom() const { return m_from; }
-    QColor gradientTo() const { return m_to; }
 
     void setCaptionColor(const QColor &color);
 

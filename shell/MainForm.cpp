@@ -1,6 +1,7 @@
 #include "shell/MainForm.h"
 
 #include "about/AboutForm.h"
+#include "base/OwnExecutable.h"
 #include "shell/CloseButtonPictures.h"
 #include "ui/Colours.h"
 #include "ui/FrameExtents.h"
@@ -60,7 +61,7 @@ std::filesystem::path localPathOf(const QUrl &url)
 // Without /proc, the toolkit's idea of our path is the next best.
 std::filesystem::path ownExecutable()
 {
-    std::filesystem::path own = ovel::profile::runningExecutable();
+    std::filesystem::path own = ovel::base::ownExecutable();
     if (own.empty())
         own = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
     return own;

@@ -1,5 +1,8 @@
 #include "shell/ProfileFile.h"
 
+#include "base/FileRead.h"
+#include "base/Utf8.h"
+
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -147,25 +150,6 @@ Utf16 utf16Of(std::string_view text)
     return Utf16::None;
 }
 
-void appendUtf8(std::string &out, std::uint32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 // The UTF-16 units after the byte-order mark as UTF-8; an odd last byte is
 // no unit and is left out.
 std::string fromUtf16(std::string_view text, Utf16 order)
@@ -185,7 +169,7 @@ std::string fromUtf16(std::string_view text, Utf16 order)
                 i += 2;
             }
         }
-        appendUtf8(out, c);
+        base::appendUtf8(out, c);
     }
     return out;
 }
@@ -203,21 +187,16 @@ std::string toUtf16(std::string_view utf8, Utf16 order)
     };
     put(0xFEFF);
     for (size_t i = 0; i < utf8.size();) {
-        const auto lead = std::uint8_t(utf8[i]);
-        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-        std::uint32_t c = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
-        bool valid = length != 0 && i + length <= utf8.size();
-        for (size_t k = 1; valid && k < length; ++k) {
-            const auto next = std::uint8_t(utf8[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            c = (c << 6) | (next & 0x3F);
-        }
-        if (!valid || c > 0x10FFFF) {
+        // Overlong forms and surrogates pass: they are what fromUtf16 made
+        // of units that were there.
+        const base::Utf8Sequence sequence = base::framedUtf8Sequence(utf8.substr(i));
+        const std::uint32_t c = sequence.value;
+        if (sequence.length == 0 || c > 0x10FFFF) {
             put(0xFFFD);
             ++i;
             continue;
         }
-        i += length;
+        i += sequence.length;
         if (c >= 0x10000) {
             put(0xD800 + ((c - 0x10000) >> 10));
             put(0xDC00 + ((c - 0x10000) & 0x3FF));
@@ -329,31 +308,20 @@ struct Existing
 Existing readExisting(int dirFd, const char *name)
 {
     Existing result;
-    const int fd = ::openat(dirFd, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
+    const base::ReadOnlyFile opened(dirFd, name);
+    if (!opened.isOpen()) {
+        if (opened.error() == ENOENT)
             result.state = Existing::Missing;
         return result;
     }
-    if (::fstat(fd, &result.info) == 0 && S_ISREG(result.info.st_mode) &&
-        std::uintmax_t(result.info.st_size) <= MaxFileSize) {
-        result.state = Existing::Read;
-        // Bounded by the limit, not by the size seen a moment ago: the file may grow.
-        char buffer[64 * 1024];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n > 0 && result.text.size() + size_t(n) <= MaxFileSize) {
-                result.text.append(buffer, size_t(n));
-            } else if (n == 0) {
-                break;
-            } else if (n > 0 || errno != EINTR) {
-                result.state = Existing::Refused;
-                result.text.clear();
-                break;
-            }
+    result.info = opened.status();
+    if (opened.isRegular() && std::uintmax_t(result.info.st_size) <= MaxFileSize) {
+        // The file may have grown since: the limit holds for what is read.
+        if (std::optional<std::string> text = opened.readAll(MaxFileSize)) {
+            result.state = Existing::Read;
+            result.text = std::move(*text);
         }
     }
-    ::close(fd);
     return result;
 }
 
@@ -654,18 +622,6 @@ std::optional<std::int32_t> intValue(std::string_view text, std::string_view sec
     return parseInt(*value);
 }
 
-std::optional<std::int32_t> readIntValue(const std::filesystem::path &file,
-                                         std::string_view section, std::string_view key)
-{
-    return intValue(readFileText(file), section, key);
-}
-
-std::int32_t readInt(const std::filesystem::path &file, std::string_view section,
-                     std::string_view key, std::int32_t fallback)
-{
-    return readIntValue(file, section, key).value_or(fallback);
-}
-
 std::string withValues(std::string_view text, std::string_view section, std::span<const KeyValue> entries)
 {
     std::string out(text);
@@ -752,13 +708,6 @@ std::filesystem::path settingsPathFor(const std::filesystem::path &executable)
     std::filesystem::path ini = executable;
     ini.replace_extension(".ini");
     return ini;
-}
-
-std::filesystem::path runningExecutable()
-{
-    std::error_code error;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path() : exe;
 }
 
 } // namespace ovel::profile

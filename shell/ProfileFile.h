@@ -60,15 +60,6 @@ std::optional<std::int32_t> intValue(std::string_view text, std::string_view sec
 // a plain file (a link is followed) or is larger than MaxFileSize.
 std::string readFileText(const std::filesystem::path &file);
 
-// The value of section/key read as parseInt does, or nothing when the file,
-// the key or a well-formed number is missing.
-std::optional<std::int32_t> readIntValue(const std::filesystem::path &file,
-                                         std::string_view section, std::string_view key);
-
-// The same with a fallback for the missing cases.
-std::int32_t readInt(const std::filesystem::path &file, std::string_view section,
-                     std::string_view key, std::int32_t fallback);
-
 // One key's new value, for a save of several at once.
 struct KeyValue
 {
@@ -112,9 +103,5 @@ bool isTemporaryName(std::string_view name, std::string_view settingsName);
 // The settings file of an executable: its path with the extension replaced
 // by ".ini" (or ".ini" appended when it has none). Bytes in, bytes out.
 std::filesystem::path settingsPathFor(const std::filesystem::path &executable);
-
-// The running program's own executable, as the kernel names it
-// (/proc/self/exe), bytes untouched; empty when that cannot be read.
-std::filesystem::path runningExecutable();
 
 } // namespace ovel::profile

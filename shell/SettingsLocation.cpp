@@ -1,11 +1,12 @@
 #include "shell/SettingsLocation.h"
 
+#include "base/Environment.h"
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -17,12 +18,6 @@
 namespace ovel::settings {
 
 namespace {
-
-std::string_view environmentValue(const char *name)
-{
-    const char *value = std::getenv(name);
-    return value ? std::string_view(value) : std::string_view();
-}
 
 // The home folder from the user database, for a session without HOME.
 std::string homeFromUserDatabase()
@@ -81,8 +76,8 @@ std::filesystem::path settingsFileOf(const std::filesystem::path &executable,
 {
     if (!isInstalledCopy(executable))
         return portableFile;
-    const std::string home = usableHome(environmentValue("HOME"));
-    return settingsFileFor(portableFile, true, {environmentValue("XDG_CONFIG_HOME"), home});
+    const std::string home = usableHome(base::environmentValue("HOME"));
+    return settingsFileFor(portableFile, true, {base::environmentValue("XDG_CONFIG_HOME"), home});
 }
 
 bool prepareFolderFor(const std::filesystem::path &file)

@@ -1,5 +1,7 @@
 #include "ui/ErrorBox.h"
 
+#include "base/Messages.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -17,9 +19,7 @@ ErrorBoxRecorder &recorder()
 
 QString errorBoxText(const QString &message)
 {
-    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
-        return message + QLatin1Char('.');
-    return message;
+    return QString::fromStdString(ovel::base::withFullStop(message.toStdString()));
 }
 
 void showErrorBox(const QString &message)

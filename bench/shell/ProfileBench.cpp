@@ -106,7 +106,7 @@ void BM_LoadFromOversizedFile(benchmark::State &state)
     std::filesystem::resize_file(file, std::uintmax_t(2) << 30);
     for (auto _ : state)
         for (const char *key : {"Slim", "StayOnTop", "Left", "Top"})
-            benchmark::DoNotOptimize(ovel::profile::readIntValue(file, "Main", key));
+            benchmark::DoNotOptimize(ovel::profile::intValue(ovel::profile::readFileText(file), "Main", key));
 }
 BENCHMARK(BM_LoadFromOversizedFile)->Unit(benchmark::kMicrosecond);
 

@@ -594,7 +594,7 @@ void ConverterFormTest::dropSumsTheFiles()
 
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
     QCOMPARE(form().nseValue->text(), after);
-    QCOMPARE(form().cbDenomination->currentIndex(), int(TfrmOvel::ByteUnit));
+    QCOMPARE(form().cbDenomination->currentIndex(), ovel::engine::ByteUnit);
     const QStringList lines = listingLines(form());
     QCOMPARE(lines.isEmpty(), rows.isEmpty());
     for (const QString &check : rows) {
@@ -660,7 +660,7 @@ void ConverterFormTest::dropSumsFilesWhoseNamesAreNotUtf8()
         std::filesystem::remove(name); // QTemporaryDir cannot remove these names
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
     QCOMPARE(form().nseValue->text(), QStringLiteral("1024"));
-    QCOMPARE(form().cbDenomination->currentIndex(), int(TfrmOvel::ByteUnit));
+    QCOMPARE(form().cbDenomination->currentIndex(), ovel::engine::ByteUnit);
 }
 
 void ConverterFormTest::clicksReachTheControlUnderThePointer_data()

@@ -94,7 +94,6 @@ void StartUpWorkTest::laterStartLeavesTheAboutDialogUnbuilt()
     program->show();
     QVERIFY(QTest::qWaitForWindowExposed(&host()));
     QVERIFY(!host().findChild<TqvAboutForm *>());
-    QVERIFY(!host().AboutForm.isBuilt());
 
     // The About command builds it, as the host's child, already filled in.
     TqvAboutForm *shown = nullptr;

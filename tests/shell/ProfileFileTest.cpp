@@ -24,6 +24,13 @@ using namespace ovel::profile;
 
 namespace {
 
+// A key of the file as the program reads its settings: the file's text once,
+// then the number in it.
+std::int32_t readInt(const fs::path &file, std::string_view section, std::string_view key, std::int32_t fallback)
+{
+    return intValue(readFileText(file), section, key).value_or(fallback);
+}
+
 // The text as UTF-16 with its byte-order mark, as Windows editors save it.
 std::string utf16(std::u16string_view text, bool bigEndian)
 {
