@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QMimeDatabase>
+#include <QThread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,7 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <future>
+#include <memory>
 
 namespace {
 
@@ -131,20 +133,22 @@ TEST_P(FileKind, IsNamedWithoutWaiting)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::filesystem::path path = c.make(pathOf(dir.path()));
-    auto lookup = std::async(std::launch::async, [&] {
+    // In a thread of Qt's own, which Qt cleans up after.
+    QString shellType;
+    std::unique_ptr<QThread> lookup(QThread::create([&] {
         TFileVersionInfo info;
         ReadFileVersionInfo(path, info);
-        return info.ShellType;
-    });
-    const bool finished = lookup.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        shellType = info.ShellType;
+    }));
+    lookup->start();
+    const bool finished = lookup->wait(QDeadlineTimer(std::chrono::seconds(10)));
     // Release a reader stuck on the pipe, so that the test can end and report.
     for (int i = 0; !finished && i < 100; ++i) {
         if (const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0)
             ::close(writer);
-        if (lookup.wait_for(std::chrono::milliseconds(100)) == std::future_status::ready)
+        if (lookup->wait(QDeadlineTimer(std::chrono::milliseconds(100))))
             break;
     }
-    const QString shellType = lookup.get();
     EXPECT_TRUE(finished) << "the type lookup waited on the file";
     EXPECT_EQ(shellType, QMimeDatabase().mimeTypeForName(QLatin1String(c.type)).comment().left(80));
 }
