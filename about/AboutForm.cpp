@@ -1,5 +1,6 @@
 #include "about/AboutForm.h"
 
+
 #include "about/AboutPictures.h"
 #include "ui/Colours.h"
 #include "about/Contact.h"
@@ -7,12 +8,14 @@
 #include "about/FileDate.h"
 #include "controls/FileVersionInfo.h"
 #include "ui/FrameExtents.h"
+#include "ui/ProgramPath.h"
 #include "about/LinkLabel.h"
 #include "controls/StringListArray.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
@@ -25,6 +28,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -286,10 +292,15 @@ void TqvAboutForm::SetUpColours()
 
 void TqvAboutForm::ShowVersionInfo()
 {
-    const QString exePath = QCoreApplication::applicationFilePath();
+    // The path as the kernel names it: bytes, whatever the folder is called.
+    const std::filesystem::path exe = runningProgramPath();
     TFileVersionInfo info;
-    ReadFileVersionInfo(exePath, info);
-    ShowVersionInfo(exePath, info, QFileInfo(exePath).fileTime(QFileDevice::FileModificationTime));
+    ReadFileVersionInfo(exe, info);
+    struct stat status {};
+    const QDateTime lastWrite = ::stat(exe.c_str(), &status) == 0
+        ? QDateTime::fromMSecsSinceEpoch(qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000)
+        : QDateTime();
+    ShowVersionInfo(QFile::decodeName(QByteArray::fromStdString(exe.string())), info, lastWrite);
 }
 
 void TqvAboutForm::ShowVersionInfo(const QString &exePath, const TFileVersionInfo &info, const QDateTime &lastWrite)

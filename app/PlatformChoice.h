@@ -26,4 +26,49 @@ struct PlatformEnvironment {
 std::string_view preferredPlatform(const PlatformEnvironment &environment,
                                    std::span<const char *const> arguments);
 
+// What to do before Qt starts, so that a display that is missing or does not
+// answer, or a plug-in that is not installed, ends in one clear line and
+// exit status 1 rather than Qt's abort.
+struct StartPlan {
+    // Put into QT_QPA_PLATFORM when not empty.
+    std::string_view platform{};
+    // When not negative: the index, among arguments, of a "-platform" name
+    // to replace by platform (an argument outranks the variable).
+    int argumentToReplace = -1;
+    // Whether to make sure the X display answers before Qt is started, and
+    // which one: a "-display NAME" argument's, else DISPLAY.
+    bool checkXDisplay = false;
+    std::string_view xDisplay{};
+    // A line for standard error, saying why the plan differs from what was
+    // asked for; empty when it does not.
+    std::string_view notice{};
+    // When not empty, the program says this and ends with status 1.
+    std::string_view refusal{};
+};
+
+inline constexpr std::string_view NoDisplay =
+    "no graphical display (DISPLAY is not set); start it from a desktop session, "
+    "or with DISPLAY pointing at an X server";
+inline constexpr std::string_view WaylandFallback =
+    "the Wayland plug-in of Qt is not installed (package qt6-wayland); using the X display instead";
+inline constexpr std::string_view NoWaylandNoDisplay =
+    "the Wayland plug-in of Qt is not installed (package qt6-wayland), and there is no X display "
+    "(DISPLAY is not set) to use instead";
+
+// The plan for this environment and these arguments (the command line
+// without the program's name), given whether Qt's Wayland plug-in is
+// installed:
+// - A plug-in asked for by "-platform NAME" (or "--platform NAME"), else by
+//   QT_QPA_PLATFORM, is used; "wayland" when it is not installed falls back
+//   to "xcb" with a notice if DISPLAY is set, and is refused if not.
+// - Nothing asked for: preferredPlatform's choice; in a Wayland session
+//   without an X display, "wayland" if installed, refused if not; no
+//   display at all is refused.
+// - Whenever the plug-in will be "xcb" (asked for, chosen, or Qt's default
+//   with an X display named), the X display is checked first. A
+//   "-display NAME" argument names it as DISPLAY does.
+// Other plug-ins (offscreen, vnc, ...) are left to Qt.
+StartPlan planStart(const PlatformEnvironment &environment, std::span<const char *const> arguments,
+                    bool waylandInstalled);
+
 } // namespace ovel::platform

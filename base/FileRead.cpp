@@ -9,13 +9,15 @@
 
 namespace ovel::base {
 
-ReadOnlyFile::ReadOnlyFile(const std::filesystem::path &path)
+ReadOnlyFile::ReadOnlyFile(const std::filesystem::path &path) : ReadOnlyFile(AT_FDCWD, path) {}
+
+ReadOnlyFile::ReadOnlyFile(int folderFd, const std::filesystem::path &path)
 {
     if (path.native().find('\0') != std::string::npos) {
         m_error = EINVAL;
         return;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::openat(folderFd, path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         m_error = errno;
         return;

@@ -38,6 +38,9 @@ class ReadOnlyFile
 {
 public:
     explicit ReadOnlyFile(const std::filesystem::path &path);
+    // The same with a relative path taken from the open folder folderFd (as
+    // openat takes it; AT_FDCWD is the working folder).
+    ReadOnlyFile(int folderFd, const std::filesystem::path &path);
     ~ReadOnlyFile();
     ReadOnlyFile(const ReadOnlyFile &) = delete;
     ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;

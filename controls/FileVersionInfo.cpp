@@ -3,8 +3,6 @@
 #include "controls/ShellType.h"
 #include "controls/VersionResource.h"
 
-#include <QFile>
-
 namespace {
 
 constexpr bool tablesMatch()
@@ -23,13 +21,13 @@ static_assert(tablesMatch(), "TFileVersionInfoFields must list VersionRecordFiel
 
 } // namespace
 
-void ReadFileVersionInfo(const QString &path, TFileVersionInfo &info)
+void ReadFileVersionInfo(const std::filesystem::path &path, TFileVersionInfo &info)
 {
     info = TFileVersionInfo{};
     info.ShellType = ShellTypeName(path);
 
     const ovel::version::VersionRecord record =
-        ovel::version::ReadFileVersionRecord(QFile::encodeName(path).toStdString());
+        ovel::version::ReadFileVersionRecord(path.string());
     for (std::size_t i = 0; i < std::size(TFileVersionInfoFields); ++i) {
         const TFileVersionInfoField &to = TFileVersionInfoFields[i];
         const ovel::version::VersionRecordField &from = ovel::version::VersionRecordFields[i];

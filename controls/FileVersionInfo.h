@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <filesystem>
 #include <string_view>
 
 // What a file says about itself: its type name and its version resource.
@@ -62,6 +63,7 @@ inline constexpr TFileVersionInfoField TFileVersionInfoFields[] = {
     {"IsInfoInferred", nullptr, &TFileVersionInfo::IsInfoInferred},
 };
 
-// Clears info, then fills it as far as the file allows. Never throws for a
-// missing, unreadable or malformed file: those fields simply stay empty.
-void ReadFileVersionInfo(const QString &path, TFileVersionInfo &info);
+// Clears info, then fills it as far as the file at path (bytes, any
+// encoding) allows. Never throws for a missing, unreadable or malformed
+// file: those fields simply stay empty.
+void ReadFileVersionInfo(const std::filesystem::path &path, TFileVersionInfo &info);

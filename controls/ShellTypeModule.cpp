@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-// Writes the type name of path, UTF-8 and null-terminated, into out (at most
+// Writes the type name of path (bytes, any encoding), UTF-8 and null-terminated, into out (at most
 // size bytes, cut at a character boundary). Returns the length written.
 extern "C" __attribute__((visibility("default"))) std::size_t ovel_shell_type(const char *path, char *out,
                                                                              std::size_t size)
@@ -16,7 +16,7 @@ extern "C" __attribute__((visibility("default"))) std::size_t ovel_shell_type(co
     out[0] = 0;
     if (!path)
         return 0;
-    const QByteArray name = ShellTypeName(QString::fromUtf8(path)).toUtf8();
+    const QByteArray name = ShellTypeName(std::filesystem::path(path)).toUtf8();
     std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(name.size()), size - 1);
     // Never end on half of a multi-byte character.
     while (length > 0 && length < static_cast<std::size_t>(name.size())

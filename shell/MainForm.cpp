@@ -1,10 +1,10 @@
 #include "shell/MainForm.h"
 
 #include "about/AboutForm.h"
-#include "base/OwnExecutable.h"
 #include "shell/CloseButtonPictures.h"
 #include "ui/Colours.h"
 #include "ui/FrameExtents.h"
+#include "ui/ProgramPath.h"
 #include "ui/WindowsFonts.h"
 #include "shell/ProfileFile.h"
 #include "shell/SettingsLocation.h"
@@ -21,8 +21,18 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
+
+// Qt keeps a window's rectangle, frame included, in int. A saved place so
+// far out that an edge of the largest window would not fit is brought in
+// that far, so that no sum of place and size overflows; the window system
+// (X holds 16-bit places) could not show it there anyway.
+constexpr int NearestPlace = std::numeric_limits<int>::min() + QWIDGETSIZE_MAX;
+constexpr int FarthestPlace = std::numeric_limits<int>::max() - 2 * QWIDGETSIZE_MAX;
+
+int placeWithinReach(int place) { return std::clamp(place, NearestPlace, FarthestPlace); }
 
 constexpr char SettingsSection[] = "Main";
 
@@ -49,18 +59,9 @@ std::filesystem::path localPathOf(const QUrl &url)
     return std::filesystem::path(bytes.toStdString());
 }
 
-// Without /proc, the toolkit's idea of our path is the next best.
-std::filesystem::path ownExecutable()
-{
-    std::filesystem::path own = ovel::base::ownExecutable();
-    if (own.empty())
-        own = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
-    return own;
-}
-
 } // namespace
 
-TfrmMain::TfrmMain() : TfrmMain(ownExecutable()) {}
+TfrmMain::TfrmMain() : TfrmMain(runningProgramPath()) {}
 
 TfrmMain::TfrmMain(const QString &executablePath)
     : TfrmMain(std::filesystem::path(QFile::encodeName(executablePath).toStdString()))
@@ -233,7 +234,9 @@ void TfrmMain::InitShell()
 
 int TfrmMain::measureNonClientHeight() const
 {
-    return frameGeometry().height() - geometry().height();
+    // Edge to edge in wide arithmetic: no place may overflow on the way.
+    const QRect frame = frameGeometry(), client = geometry();
+    return int((qint64(frame.bottom()) - frame.top()) - (qint64(client.bottom()) - client.top()));
 }
 
 void TfrmMain::applyWindowFlags()
@@ -368,10 +371,10 @@ void TfrmMain::LoadPrefs()
     m_pendingLeft.reset();
     m_pendingTop.reset();
     if (left && top) {
-        move(*left, *top);
+        move(placeWithinReach(*left), placeWithinReach(*top));
     } else if (left || top) {
-        m_pendingLeft = left;
-        m_pendingTop = top;
+        m_pendingLeft = left ? std::optional(placeWithinReach(*left)) : std::nullopt;
+        m_pendingTop = top ? std::optional(placeWithinReach(*top)) : std::nullopt;
         if (isVisible())
             applyPendingPlace();
     }
@@ -396,15 +399,17 @@ void TfrmMain::showEvent(QShowEvent *event)
 
 void TfrmMain::SavePrefs()
 {
-    using ovel::profile::writeString;
     const auto file = settingsPath();
-    // An installed copy's per-user folder may not exist yet; a failure here
-    // shows up as the write's own error.
-    ovel::settings::prepareFolderFor(file);
-    writeString(file, SettingsSection, "Slim", m_prefsSlim ? "1" : "0");
-    writeString(file, SettingsSection, "StayOnTop", m_prefsStayOnTop ? "1" : "0");
-    writeString(file, SettingsSection, "Left", std::to_string(pos().x()));
-    writeString(file, SettingsSection, "Top", std::to_string(pos().y()));
+    // Only an installed copy's per-user folder is ours to make; a portable
+    // copy's folder that is gone stays gone. A failure here shows up as the
+    // write's own error.
+    if (file != ovel::profile::settingsPathFor(m_executablePath))
+        ovel::settings::prepareFolderFor(file);
+    const std::string left = std::to_string(pos().x()), top = std::to_string(pos().y());
+    // One write of all four: the file holds this save whole or the last one.
+    const ovel::profile::KeyValue prefs[] = {
+        {"Slim", m_prefsSlim ? "1" : "0"}, {"StayOnTop", m_prefsStayOnTop ? "1" : "0"}, {"Left", left}, {"Top", top}};
+    ovel::profile::writeStrings(file, SettingsSection, prefs);
 }
 
 void TfrmMain::actOptionsExecute()
@@ -603,7 +608,7 @@ void TfrmMain::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     // In slim mode the outer width is the client width.
-    imgClose->move(width() - imgClose->width() - 5, 2);
+    imgClose->move(event->size().width() - imgClose->width() - 5, 2);
 }
 
 void TfrmMain::moveEvent(QMoveEvent *event)

@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits>
+#include <random>
 #include <stdexcept>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -301,12 +302,13 @@ struct Existing
 
 // The file's bytes, Missing when there is none, Refused when it exists but
 // is not a plain file, cannot be read or is too large, so that a write never
-// replaces a file whose other entries it could not see. Opened non-blocking:
+// replaces a file whose other entries it could not see. The name is taken
+// relative to dirFd (AT_FDCWD for the working folder). Opened non-blocking:
 // a named pipe must not hang us.
-Existing readExisting(const std::filesystem::path &file)
+Existing readExisting(int dirFd, const char *name)
 {
     Existing result;
-    const base::ReadOnlyFile opened(file);
+    const base::ReadOnlyFile opened(dirFd, name);
     if (!opened.isOpen()) {
         if (opened.error() == ENOENT)
             result.state = Existing::Missing;
@@ -358,27 +360,67 @@ bool modeAllowsWriting(const struct stat &info)
     return (info.st_mode & (inGroup ? S_IWGRP : S_IWOTH)) != 0;
 }
 
-// Removes what interrupted writes of ours left beside the file: our names
-// only, plain files of ours only, and only when no writer holds them (a
-// writer keeps its temporary file locked until it is renamed).
-void removeLeftovers(const std::filesystem::path &folder, const std::string &name)
+// The folder that holds the settings file, open and locked for the whole of
+// a save. Savers of this program take turns on it: a folder cannot be
+// deleted or replaced under a writer the way a file can, and every step of
+// the save works relative to this very folder, whatever happens to its path.
+class LockedFolder
 {
-    DIR *dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir)
+public:
+    explicit LockedFolder(const std::filesystem::path &folder)
+    {
+        const char *path = folder.empty() ? "." : folder.c_str();
+        m_fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        // A folder we may enter but not list still holds a file we may write.
+        if (m_fd < 0 && errno == EACCES)
+            m_fd = ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+        else if (m_fd >= 0)
+            while (!(m_locked = ::flock(m_fd, LOCK_EX) == 0) && errno == EINTR) {
+            }
+    }
+    ~LockedFolder()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd); // releases the lock
+    }
+    LockedFolder(const LockedFolder &) = delete;
+    LockedFolder &operator=(const LockedFolder &) = delete;
+
+    int fd() const { return m_fd; }
+    bool locked() const { return m_locked; }
+
+private:
+    int m_fd = -1;
+    bool m_locked = false;
+};
+
+// Removes what interrupted writes of ours left beside the file: our names
+// only, plain files of ours only. Called with the folder locked, so no live
+// saver of ours is between making its temporary file and renaming it; a
+// temporary file that is itself locked belongs to a writer that takes no
+// turns and is left alone.
+void removeLeftovers(int folderFd, const std::string &name)
+{
+    const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0)
         return;
-    const int dirFd = ::dirfd(dir);
+    DIR *dir = ::fdopendir(listFd);
+    if (!dir) {
+        ::close(listFd);
+        return;
+    }
     while (const dirent *entry = ::readdir(dir)) {
         if (!isTemporaryName(entry->d_name, name))
             continue;
-        const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        const int fd = ::openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             continue;
         struct stat held {}, named {};
         if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
             ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            ::fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
             named.st_dev == held.st_dev && named.st_ino == held.st_ino)
-            ::unlinkat(dirFd, entry->d_name, 0);
+            ::unlinkat(folderFd, entry->d_name, 0);
         ::close(fd);
     }
     ::closedir(dir);
@@ -403,6 +445,96 @@ mode_t newFileMode()
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
+}
+
+// A new temporary file beside the settings file, or -1 with errno set.
+struct Temporary
+{
+    int fd = -1;
+    std::string name;
+};
+
+Temporary makeTemporary(int folderFd, const std::string &name)
+{
+    static constexpr std::string_view Letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    Temporary temp;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp.name = "." + name + std::string(TemporaryInfix);
+        for (int i = 0; i < 6; ++i)
+            temp.name += Letters[random() % Letters.size()];
+        temp.fd = ::openat(folderFd, temp.name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (temp.fd >= 0 || errno != EEXIST)
+            return temp;
+    }
+    return temp;
+}
+
+// Whether the file under name is still the one read as old: none then and
+// none now, or the same inode with no change since (any write, rename onto
+// it, link or mode change moves its change time).
+bool unchangedSince(int folderFd, const char *name, const Existing &old)
+{
+    struct stat now {};
+    if (::fstatat(folderFd, name, &now, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT && old.state == Existing::Missing;
+    return old.state == Existing::Read && now.st_dev == old.info.st_dev && now.st_ino == old.info.st_ino &&
+           now.st_size == old.info.st_size && now.st_ctim.tv_sec == old.info.st_ctim.tv_sec &&
+           now.st_ctim.tv_nsec == old.info.st_ctim.tv_nsec;
+}
+
+// Writes the text into the file itself: the way left when no temporary file
+// can be made beside it, and the way that keeps every hard link to it
+// current. The bytes go over the old ones before the file is cut to length,
+// so a full disk leaves no shorter file than before. A missing file is
+// created here.
+bool writeInPlace(int folderFd, const char *name, const Existing &old, std::string_view text)
+{
+    const int flags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                      (old.state == Existing::Missing ? O_CREAT | O_EXCL : 0);
+    const int fd = ::openat(folderFd, name, flags, newFileMode());
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+              (old.state == Existing::Missing ||
+               (info.st_dev == old.info.st_dev && info.st_ino == old.info.st_ino));
+    ok = ok && writeAll(fd, text) && ::ftruncate(fd, off_t(text.size())) == 0 && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+// The new text in a temporary file renamed over the old one, with the old
+// file's owner, group and permission bits. Returns false with errno from
+// making the temporary file when none could be made; throws for any later
+// failure. Sets retry when the file changed under us before the rename.
+bool replaceFile(int folderFd, const std::string &name, const Existing &old, std::string_view text,
+                 bool lastAttempt, bool &retry, const std::filesystem::path &shown)
+{
+    retry = false;
+    Temporary temp = makeTemporary(folderFd, name);
+    if (temp.fd < 0)
+        return false;
+    // Marks the file as in use for writers of earlier versions, which
+    // clean up without taking turns on the folder.
+    const bool locked = ::flock(temp.fd, LOCK_EX) == 0;
+    const bool existed = old.state == Existing::Read;
+    const mode_t mode = existed ? (old.info.st_mode & 07777) : newFileMode();
+    // The superuser saving in someone else's file leaves it theirs; the
+    // owner is set before the mode, which a change of owner may clear.
+    const bool owned = !existed || ::geteuid() != 0 ||
+                       (old.info.st_uid == ::geteuid() && old.info.st_gid == ::getegid()) ||
+                       ::fchown(temp.fd, old.info.st_uid, old.info.st_gid) == 0;
+    const bool written = locked && owned && writeAll(temp.fd, text) && ::fchmod(temp.fd, mode) == 0 &&
+                         ::fsync(temp.fd) == 0;
+    // Someone else changed the file since we read it: their change is kept
+    // by starting again from it, while turns allow.
+    retry = written && !lastAttempt && !unchangedSince(folderFd, name.c_str(), old);
+    const bool renamed = written && !retry && ::renameat(folderFd, temp.name.c_str(), folderFd, name.c_str()) == 0;
+    if (!renamed)
+        ::unlinkat(folderFd, temp.name.c_str(), 0);
+    if (::close(temp.fd) != 0 || (!renamed && !retry))
+        cannotWrite(shown);
+    return true;
 }
 
 } // namespace
@@ -477,7 +609,7 @@ std::optional<std::int32_t> parseInt(std::string_view text)
 
 std::string readFileText(const std::filesystem::path &file)
 {
-    Existing existing = readExisting(file);
+    Existing existing = readExisting(AT_FDCWD, file.c_str());
     return existing.state == Existing::Read ? std::move(existing.text) : std::string();
 }
 
@@ -490,8 +622,15 @@ std::optional<std::int32_t> intValue(std::string_view text, std::string_view sec
     return parseInt(*value);
 }
 
-void writeString(const std::filesystem::path &file, std::string_view section,
-                 std::string_view key, std::string_view value)
+std::string withValues(std::string_view text, std::string_view section, std::span<const KeyValue> entries)
+{
+    std::string out(text);
+    for (const KeyValue &entry : entries)
+        out = withValue(out, section, entry.key, entry.value);
+    return out;
+}
+
+void writeStrings(const std::filesystem::path &file, std::string_view section, std::span<const KeyValue> entries)
 {
     std::error_code ec;
     std::filesystem::path shown = std::filesystem::absolute(file, ec);
@@ -499,34 +638,56 @@ void writeString(const std::filesystem::path &file, std::string_view section,
         shown = file;
     // Through a link to the file it points at; the link stays.
     const std::optional<std::filesystem::path> target = finalTarget(shown);
-    if (!target)
+    if (!target || !target->has_filename())
         cannotWrite(shown);
-
-    const Existing old = readExisting(*target);
-    if (old.state == Existing::Refused)
-        cannotWrite(shown);
-    if (old.state == Existing::Read &&
-        (!modeAllowsWriting(old.info) ||
-         (::geteuid() != 0 && ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)))
-        cannotWrite(shown);
-    const std::string text = withValue(old.text, section, key, value);
-
     const std::string name = target->filename().string();
-    removeLeftovers(target->parent_path(), name);
-    std::string temp = (target->parent_path() / ("." + name + std::string(TemporaryInfix) + "XXXXXX")).string();
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        cannotWrite(shown);
-    // Held until the rename: a lock nobody holds marks a leftover.
-    const bool locked = ::flock(fd, LOCK_EX) == 0;
 
-    const mode_t mode = old.state == Existing::Read ? (old.info.st_mode & 07777) : newFileMode();
-    const bool written = locked && writeAll(fd, text) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    const bool renamed = written && ::rename(temp.c_str(), target->c_str()) == 0;
-    if (!renamed)
-        ::unlink(temp.c_str());
-    if (::close(fd) != 0 || !renamed)
+    // Held from the read to the rename, so that two saves at once both
+    // land, one after the other, and neither loses what the other wrote.
+    const LockedFolder folder(target->parent_path());
+    if (folder.fd() < 0)
         cannotWrite(shown);
+
+    constexpr int Attempts = 3;
+    for (int attempt = 1;; ++attempt) {
+        const Existing old = readExisting(folder.fd(), name.c_str());
+        if (old.state == Existing::Refused)
+            cannotWrite(shown);
+        if (old.state == Existing::Read &&
+            (!modeAllowsWriting(old.info) ||
+             (::geteuid() != 0 && ::faccessat(folder.fd(), name.c_str(), W_OK, AT_EACCESS) != 0)))
+            cannotWrite(shown);
+        const std::string text = withValues(old.text, section, entries);
+        // The next start would neither read nor write a larger file.
+        if (text.size() > MaxFileSize)
+            cannotWrite(shown);
+
+        // Every name of a file with more links has to see the new text.
+        if (old.state == Existing::Read && old.info.st_nlink > 1) {
+            if (!writeInPlace(folder.fd(), name.c_str(), old, text))
+                cannotWrite(shown);
+            return;
+        }
+        if (folder.locked())
+            removeLeftovers(folder.fd(), name);
+        bool retry = false;
+        if (!replaceFile(folder.fd(), name, old, text, attempt == Attempts, retry, shown)) {
+            // No temporary file beside it (a folder we may not write, a name
+            // too long for one): the file itself still takes the text.
+            if (!writeInPlace(folder.fd(), name.c_str(), old, text))
+                cannotWrite(shown);
+            return;
+        }
+        if (!retry)
+            return;
+    }
+}
+
+void writeString(const std::filesystem::path &file, std::string_view section, std::string_view key,
+                 std::string_view value)
+{
+    const KeyValue entry{key, value};
+    writeStrings(file, section, std::span(&entry, 1));
 }
 
 bool isTemporaryName(std::string_view name, std::string_view settingsName)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -59,19 +60,43 @@ std::optional<std::int32_t> intValue(std::string_view text, std::string_view sec
 // a plain file (a link is followed) or is larger than MaxFileSize.
 std::string readFileText(const std::filesystem::path &file);
 
-// Sets one key and replaces the file in one step: the new text goes to a
-// temporary file beside the file (beside the final target when the file is
-// a symbolic link, which stays a link) that is then renamed over it with the
-// old permission bits, so a failure leaves the old file whole. Temporary
-// files that earlier interrupted writes of this function left beside it are
-// removed first. The file is left alone, and the call fails, when it is not
-// a plain file, cannot be read, is larger than MaxFileSize, or its permission
-// bits forbid writing (for the superuser too: no write bit at all).
+// One key's new value, for a save of several at once.
+struct KeyValue
+{
+    std::string_view key;
+    std::string_view value;
+};
+
+// The text with each entry set in turn as withValue sets one. Throws as
+// withValue does.
+std::string withValues(std::string_view text, std::string_view section, std::span<const KeyValue> entries);
+
+// Sets the entries in section and writes the file once, so that a save is
+// whole or not at all:
+// - Savers take turns on the file's folder (a lock on the folder itself,
+//   held from the read to the rename), so two saves at once both succeed and
+//   the file ends up as one of them left it, with nothing of either lost.
+//   A change another program makes while we save is read again and kept.
+// - The new text goes to a temporary file beside the file (beside the final
+//   target when the file is a symbolic link, which stays a link) that is
+//   then renamed over it with the old owner, group and permission bits.
+//   Temporary files that interrupted saves left beside it are removed first.
+// - A file with more than one hard link, or one beside which no temporary
+//   file can be made (a folder the user may not write, a name with no room
+//   for the temporary suffix), is written in place instead: every link
+//   sees the new text.
+// The file is left alone, and the call fails, when it is not a plain file,
+// cannot be read, is larger than MaxFileSize or would become so, its
+// permission bits forbid writing (for the superuser too: no write bit at
+// all), or its folder is missing; no folder is ever created.
 // A failure throws std::runtime_error("Unable to write to <absolute path>").
+void writeStrings(const std::filesystem::path &file, std::string_view section, std::span<const KeyValue> entries);
+
+// writeStrings with one entry.
 void writeString(const std::filesystem::path &file, std::string_view section,
                  std::string_view key, std::string_view value);
 
-// Whether name is one of the temporary files writeString makes for a
+// Whether name is one of the temporary files writeStrings makes for a
 // settings file called settingsName.
 bool isTemporaryName(std::string_view name, std::string_view settingsName);
 

@@ -34,6 +34,14 @@ std::string homeFromUserDatabase()
 
 } // namespace
 
+std::string usableHome(std::string_view home)
+{
+    // A relative HOME would put the file wherever the program was started.
+    if (std::filesystem::path(home).is_absolute())
+        return std::string(home);
+    return homeFromUserDatabase();
+}
+
 std::filesystem::path settingsFileFor(const std::filesystem::path &portableFile, bool installed,
                                       const ConfigEnvironment &environment)
 {
@@ -68,9 +76,7 @@ std::filesystem::path settingsFileOf(const std::filesystem::path &executable,
 {
     if (!isInstalledCopy(executable))
         return portableFile;
-    std::string home(base::environmentValue("HOME"));
-    if (home.empty())
-        home = homeFromUserDatabase();
+    const std::string home = usableHome(base::environmentValue("HOME"));
     return settingsFileFor(portableFile, true, {base::environmentValue("XDG_CONFIG_HOME"), home});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 // Where the settings file of this copy of the program lives. A copy run from
@@ -40,9 +41,14 @@ bool isInstalledCopy(const std::filesystem::path &executable,
 // from the install's bin folder).
 bool isInstalledCopy(const std::filesystem::path &executable);
 
+// The home folder to use: home (the value of HOME) when it is an absolute
+// path, otherwise, unset or relative, the user's home folder from the user
+// database (empty when that has none).
+std::string usableHome(std::string_view home);
+
 // The settings file of the executable at executable, given the file beside
 // it: settingsFileFor with isInstalledCopy and the process's environment
-// (HOME falling back to the user database).
+// (HOME as usableHome gives it).
 std::filesystem::path settingsFileOf(const std::filesystem::path &executable,
                                      const std::filesystem::path &portableFile);
 

@@ -10,7 +10,7 @@ namespace {
 
 void BM_ShellTypeName(benchmark::State &state)
 {
-    const QString path = QStringLiteral("/proc/self/exe");
+    const std::filesystem::path path = "/proc/self/exe";
     for (auto _ : state)
         benchmark::DoNotOptimize(ShellTypeName(path));
 }

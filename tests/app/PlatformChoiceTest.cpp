@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 using ovel::platform::PlatformEnvironment;
 using ovel::platform::preferredPlatform;
+using ovel::platform::StartPlan;
+namespace platform = ovel::platform;
 
 namespace {
 
@@ -48,6 +51,74 @@ INSTANTIATE_TEST_SUITE_P(
         PlatformCase{"ArgumentAfterOthers", {"", "wayland-0", ":0", ""}, {"-style", "fusion", "-platform", "xcb"}, ""},
         PlatformCase{"PlatformWithoutNameIsNoChoice", {"", "wayland-0", ":0", ""}, {"-platform"}, "xcb"},
         PlatformCase{"OtherArgumentsAreNoChoice", {"", "wayland-0", ":0", ""}, {"-platformx", "wayland"}, "xcb"}),
+    ovel::test::RowName());
+
+struct PlanCase
+{
+    const char *name;
+    PlatformEnvironment environment;
+    std::vector<const char *> arguments;
+    bool waylandInstalled;
+    StartPlan expected;
+};
+
+
+
+std::string describe(const StartPlan &plan)
+{
+    std::ostringstream text;
+    text << "platform '" << plan.platform << "', argument " << plan.argumentToReplace << ", check X ";
+    if (plan.checkXDisplay)
+        text << "'" << plan.xDisplay << "'";
+    else
+        text << "no";
+    text << ", notice '" << plan.notice << "', refusal '" << plan.refusal << "'";
+    return text.str();
+}
+
+class PlanStartTest : public testing::TestWithParam<PlanCase>
+{
+};
+
+TEST_P(PlanStartTest, EndsInAWindowOrOneClearLine)
+{
+    const PlanCase &c = GetParam();
+    EXPECT_EQ(describe(platform::planStart(c.environment, c.arguments, c.waylandInstalled)), describe(c.expected));
+}
+
+// Fields: QT_QPA_PLATFORM, WAYLAND_DISPLAY, DISPLAY, XDG_SESSION_TYPE.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlanStartTest,
+    testing::Values(
+        PlanCase{"PlainXIsChecked", {"", "", ":0", "x11"}, {}, false, {.checkXDisplay = true, .xDisplay = ":0"}},
+        PlanCase{"StaleDisplayIsChecked", {"", "", ":199", ""}, {}, false, {.checkXDisplay = true, .xDisplay = ":199"}},
+        PlanCase{"DisplayArgumentIsTheOneChecked", {"", "", ":0", ""}, {"-display", ":7"}, false,
+                 {.checkXDisplay = true, .xDisplay = ":7"}},
+        PlanCase{"DisplayArgumentWithoutVariable", {"", "", "", ""}, {"--display", ":7"}, false,
+                 {.checkXDisplay = true, .xDisplay = ":7"}},
+        PlanCase{"NoDisplayAtAllIsRefused", {"", "", "", ""}, {}, true, {.refusal = platform::NoDisplay}},
+        PlanCase{"XWaylandIsChecked", {"", "wayland-0", ":0", "wayland"}, {}, true,
+                 {.platform = "xcb", .checkXDisplay = true, .xDisplay = ":0"}},
+        PlanCase{"PureWaylandWithItsPlugin", {"", "wayland-0", "", "wayland"}, {}, true, {.platform = "wayland"}},
+        PlanCase{"PureWaylandWithoutItsPluginIsRefused", {"", "wayland-0", "", "wayland"}, {}, false,
+                 {.refusal = platform::NoWaylandNoDisplay}},
+        PlanCase{"WaylandVariableWithItsPlugin", {"wayland", "wayland-0", ":0", "wayland"}, {}, true, {}},
+        PlanCase{"WaylandVariableWithoutItsPluginFallsBack", {"wayland", "wayland-0", ":0", "wayland"}, {}, false,
+                 {.platform = "xcb", .checkXDisplay = true, .xDisplay = ":0", .notice = platform::WaylandFallback}},
+        PlanCase{"WaylandVariableWithOptionsFallsBack", {"wayland:fonts=x", "", ":0", ""}, {}, false,
+                 {.platform = "xcb", .checkXDisplay = true, .xDisplay = ":0", .notice = platform::WaylandFallback}},
+        PlanCase{"WaylandVariableWithoutPluginOrDisplayIsRefused", {"wayland", "wayland-0", "", ""}, {}, false,
+                 {.refusal = platform::NoWaylandNoDisplay}},
+        PlanCase{"FallbackListIsQtsToTry", {"wayland;xcb", "", ":0", ""}, {}, false, {}},
+        PlanCase{"WaylandArgumentWithoutItsPluginIsReplaced", {"", "", ":0", ""}, {"-style", "x", "-platform", "wayland"},
+                 false,
+                 {.platform = "xcb", .argumentToReplace = 3, .checkXDisplay = true, .xDisplay = ":0",
+                  .notice = platform::WaylandFallback}},
+        PlanCase{"ArgumentOutranksTheVariable", {"wayland", "", ":0", ""}, {"-platform", "offscreen"}, false, {}},
+        PlanCase{"XcbVariableIsChecked", {"xcb", "", ":3", ""}, {}, false, {.checkXDisplay = true, .xDisplay = ":3"}},
+        PlanCase{"XcbWithoutDisplayIsRefused", {"xcb", "", "", ""}, {}, false, {.refusal = platform::NoDisplay}},
+        PlanCase{"OffscreenNeedsNoDisplay", {"offscreen", "", "", ""}, {}, false, {}},
+        PlanCase{"OtherPluginsAreQts", {"vnc", "", ":0", ""}, {}, false, {}}),
     ovel::test::RowName());
 
 } // namespace

@@ -21,6 +21,7 @@ private slots:
     void installedCopyKeepsSettingsPerUser_data();
     void installedCopyKeepsSettingsPerUser();
     void unpackedCopyKeepsSettingsBeside();
+    void unpackedCopyWhoseFolderIsGoneSaysSo();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -119,6 +120,18 @@ void InstalledSettingsTest::unpackedCopyKeepsSettingsBeside()
     QCOMPARE(readAll(path(QStringLiteral("unpacked/PelmarOvel.ini"))),
              QByteArray("[Main]\r\nSlim=1\r\nStayOnTop=0\r\nLeft=30\r\nTop=40\r\n"));
     QVERIFY(!QFile::exists(path(QStringLiteral("cfg"))));
+}
+
+// The folder of a copy that was deleted while it ran is not made again for
+// a lone settings file; the exit says the file could not be written.
+void InstalledSettingsTest::unpackedCopyWhoseFolderIsGoneSaysSo()
+{
+    touch(QStringLiteral("unpacked/PelmarOvel"));
+    auto host = std::make_unique<TfrmMain>(path(QStringLiteral("unpacked/PelmarOvel")));
+    QVERIFY(QDir(path(QStringLiteral("unpacked"))).removeRecursively());
+    host.reset();
+    QCOMPARE(boxes, QStringList{QStringLiteral("Unable to write to ") + path(QStringLiteral("unpacked/PelmarOvel.ini."))});
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("unpacked"))));
 }
 
 QTEST_MAIN(InstalledSettingsTest)

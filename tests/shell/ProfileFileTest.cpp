@@ -293,6 +293,25 @@ protected:
     fs::path file;
 };
 
+// The error a refused write must raise, or a note that it raised none.
+std::string refusal(const fs::path &file)
+{
+    try {
+        writeString(file, "Main", "Slim", "1");
+    } catch (const std::runtime_error &e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+std::set<std::string> namesIn(const fs::path &folder)
+{
+    std::set<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
 TEST_F(ProfileFileTest, RoundTripKeepsForeignLines)
 {
     const std::string foreign = "\xEF\xBB\xBF; written by hand\r\n[Other]\r\nSlim=9\r\n\r\n[Main]\r\nExtra=keep me\r\n";
@@ -367,15 +386,28 @@ TEST_F(ProfileFileTest, UnwritableFolderReportsTheFullPath)
     }
 }
 
-TEST_F(ProfileFileTest, ReadOnlyFolderLeavesTheOldFileWhole)
+// A folder the user may not write still holds a file they may: the file
+// takes the new text in place. A missing file cannot be made there.
+TEST_F(ProfileFileTest, ReadOnlyFolderTakesTheTextInTheFileItself)
 {
-    const std::string old = "[Other]\nA=1\n[Main]\nSlim=0\n";
-    writeBytes(file, old);
+    writeBytes(file, "[Other]\nA=1\n[Main]\nSlim=0\n");
+    const auto mode = fs::status(file).permissions();
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
     if (!makeFolderReadOnly())
         GTEST_SKIP() << "this file system lets the current user write to any folder";
-    EXPECT_THROW(writeString(file, "Main", "Slim", "1"), std::runtime_error);
-    EXPECT_EQ(readFileText(file), old);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    const KeyValue save[] = {{"Slim", "1"}, {"Top", "5"}};
+    writeStrings(file, "Main", save);
+    EXPECT_EQ(readFileText(file), "[Other]\nA=1\n[Main]\nSlim=1\nTop=5\n");
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(fs::status(file).permissions(), mode);
+    EXPECT_EQ(namesIn(dir), std::set<std::string>{"PelmarOvel.ini"});
+
+    const fs::path missing = dir / "Missing.ini";
+    EXPECT_EQ(refusal(missing), "Unable to write to " + missing.string());
+    EXPECT_FALSE(fs::exists(missing));
 }
 
 // A settings file the user made read-only keeps its contents even though the
@@ -406,25 +438,6 @@ TEST_F(ProfileFileTest, ReadOnlyFileInAWritableFolderIsNotReplaced)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the file was replaced, 2: another message, 3: no user to run as";
     EXPECT_EQ(readFileText(file), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
-}
-
-// The error a refused write must raise, or a note that it raised none.
-std::string refusal(const fs::path &file)
-{
-    try {
-        writeString(file, "Main", "Slim", "1");
-    } catch (const std::runtime_error &e) {
-        return e.what();
-    }
-    return "no error";
-}
-
-std::set<std::string> namesIn(const fs::path &folder)
-{
-    std::set<std::string> names;
-    for (const auto &entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
 }
 
 // The link stays a link and its target takes the new text, keeping its
@@ -586,6 +599,210 @@ TEST_F(ProfileFileTest, NamedPipeGivesDefaultsAndIsNotReplaced)
     EXPECT_EQ(slim, 7);
     EXPECT_TRUE(refused);
     EXPECT_TRUE(fs::is_fifo(file));
+}
+
+// A file whose temporary sibling would not fit a name (the settings name
+// has no room for the suffix) or a path is still written; the file itself
+// takes the text where no temporary file can be made.
+struct RoomCase
+{
+    const char *name;
+    size_t nameBytes;
+    size_t pathBytes; // 0: a short folder
+    bool exists;
+};
+
+class NoRoomForATemporaryName : public ProfileFileTest, public testing::WithParamInterface<RoomCase>
+{
+protected:
+    // A folder under dir deep enough that a file of nameBytes in it has a
+    // path of exactly pathBytes.
+    fs::path deepFolder(size_t pathBytes, size_t nameBytes) const
+    {
+        fs::path folder = dir;
+        size_t need = pathBytes - nameBytes - 1 - dir.string().size();
+        while (need > 0) {
+            size_t part = std::min<size_t>(200, need - 1);
+            if (need - part - 1 == 1)
+                --part;
+            folder /= std::string(part, 'd');
+            need -= part + 1;
+        }
+        fs::create_directories(folder);
+        return folder;
+    }
+};
+
+TEST_P(NoRoomForATemporaryName, TheFileIsWrittenAnyway)
+{
+    const RoomCase &c = GetParam();
+    const fs::path folder = c.pathBytes ? deepFolder(c.pathBytes, c.nameBytes) : dir;
+    const fs::path target = folder / std::string(c.nameBytes, 'n');
+    ASSERT_EQ(target.string().size(), c.pathBytes ? c.pathBytes : target.string().size());
+    if (c.exists)
+        writeBytes(target, "[Main]\nSlim=0\n");
+    const KeyValue save[] = {{"Slim", "1"}, {"Top", "7"}};
+    writeStrings(target, "Main", save);
+    EXPECT_EQ(readFileText(target), c.exists ? "[Main]\nSlim=1\nTop=7\n" : "[Main]\r\nSlim=1\r\nTop=7\r\n");
+    EXPECT_EQ(namesIn(folder), std::set<std::string>{target.filename().string()});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoRoomForATemporaryName,
+    testing::Values(RoomCase{"NameWithRoomToSpare", 240, 0, true}, RoomCase{"NameOneTooLong", 241, 0, true},
+                    RoomCase{"LongestName", 255, 0, true}, RoomCase{"LongestNameNewFile", 255, 0, false},
+                    RoomCase{"PathOneTooLong", 30, 4081, true}, RoomCase{"LongestPath", 30, 4095, true},
+                    RoomCase{"LongestPathNewFile", 30, 4095, false}),
+    ovel::test::RowName());
+
+// Every name of a file with several hard links shows what was saved.
+TEST_F(ProfileFileTest, EveryHardLinkSeesTheSave)
+{
+    writeBytes(file, "[Main]\nSlim=0\n");
+    const fs::path linked = dir / "linked.ini";
+    fs::create_hard_link(file, linked);
+    writeString(file, "Main", "Slim", "1");
+    EXPECT_EQ(readFileText(file), "[Main]\nSlim=1\n");
+    EXPECT_EQ(readFileText(linked), "[Main]\nSlim=1\n");
+    EXPECT_EQ(fs::hard_link_count(file), 2u);
+    EXPECT_EQ(namesIn(dir), (std::set<std::string>{"PelmarOvel.ini", "linked.ini"}));
+}
+
+// The superuser saving in a user's file leaves it the user's, who can then
+// save it again.
+TEST_F(ProfileFileTest, SuperuserLeavesTheFileToItsOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can save a file it does not own";
+    constexpr uid_t User = 65534;
+    constexpr gid_t Group = 65534;
+    writeBytes(file, "[Main]\nSlim=0\n");
+    ASSERT_EQ(::chown(dir.c_str(), User, Group), 0);
+    ASSERT_EQ(::chown(file.c_str(), User, Group), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+
+    writeString(file, "Main", "Slim", "1");
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, User);
+    EXPECT_EQ(info.st_gid, Group);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(readFileText(file), "[Main]\nSlim=1\n");
+
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        if (::setgid(Group) != 0 || ::setuid(User) != 0)
+            ::_exit(3);
+        try {
+            writeString(file, "Main", "Slim", "0");
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(readFileText(file), "[Main]\nSlim=0\n");
+}
+
+// A save that would take the file past the size the next start reads fails
+// and leaves every byte; up to the limit it lands.
+TEST_F(ProfileFileTest, SaveThatWouldPassTheLimitKeepsTheFile)
+{
+    const std::string big(MaxFileSize - 20, 'x');
+    writeBytes(file, big);
+    const KeyValue save[] = {{"Slim", "1"}, {"StayOnTop", "0"}, {"Left", "100"}, {"Top", "200"}};
+    try {
+        writeStrings(file, "Main", save);
+        ADD_FAILURE() << "the save should fail";
+    } catch (const std::runtime_error &e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + file.string());
+    }
+    EXPECT_EQ(readFileText(file), big);
+    EXPECT_EQ(namesIn(dir), std::set<std::string>{"PelmarOvel.ini"});
+
+    writeString(file, "Main", "Slim", "1"); // exactly the limit
+    EXPECT_EQ(fs::file_size(file), MaxFileSize);
+    EXPECT_EQ(intValue(readFileText(file), "Main", "Slim"), 1);
+}
+
+// The folder is the user's to make; a save never makes it again.
+TEST_F(ProfileFileTest, MissingFolderIsNotMade)
+{
+    const fs::path gone = dir / "gone" / "PelmarOvel.ini";
+    EXPECT_EQ(refusal(gone), "Unable to write to " + gone.string());
+    EXPECT_FALSE(fs::exists(gone.parent_path()));
+}
+
+// Several programs saving the same file at once, many times: each writes
+// its own key and the four shared ones. No save fails, none is lost (each
+// writer finds its own latest value after its save), and the shared keys
+// always hold one whole save, never a mix of two.
+TEST_F(ProfileFileTest, SimultaneousSavesAllLandWhole)
+{
+    constexpr int Writers = 4;
+    constexpr int Rounds = 250;
+    writeBytes(file, "; shared\n[Main]\n");
+    const auto wholeSave = [](const std::string &text) {
+        const auto slim = intValue(text, "Main", "Slim"), top = intValue(text, "Main", "StayOnTop");
+        const auto left = intValue(text, "Main", "Left"), y = intValue(text, "Main", "Top");
+        return slim && top && left && left == y && *slim == *left / 1000000 && *top == *left % 1000000 % 2;
+    };
+    struct Counts
+    {
+        int failed = 0, lost = 0, mixed = 0;
+    };
+    int pipes[Writers][2];
+    pid_t children[Writers];
+    for (int w = 0; w < Writers; ++w) {
+        ASSERT_EQ(::pipe(pipes[w]), 0);
+        children[w] = ::fork();
+        ASSERT_NE(children[w], -1);
+        if (children[w] == 0) {
+            Counts counts;
+            const std::string key = "Writer" + std::to_string(w);
+            for (int round = 0; round < Rounds; ++round) {
+                const std::string own = std::to_string(round), slim = std::to_string(w),
+                                  top = std::to_string(round % 2), place = std::to_string(w * 1000000 + round);
+                const KeyValue save[] = {{key, own}, {"Slim", slim}, {"StayOnTop", top}, {"Left", place}, {"Top", place}};
+                try {
+                    writeStrings(file, "Main", save);
+                } catch (const std::exception &) {
+                    ++counts.failed;
+                    continue;
+                }
+                const std::string text = readFileText(file);
+                counts.lost += findValue(text, "Main", key) != own;
+                counts.mixed += !wholeSave(text);
+            }
+            const bool sent = ::write(pipes[w][1], &counts, sizeof counts) == sizeof counts;
+            ::_exit(sent ? 0 : 1);
+        }
+        ::close(pipes[w][1]);
+    }
+    Counts total;
+    for (int w = 0; w < Writers; ++w) {
+        Counts counts;
+        EXPECT_EQ(::read(pipes[w][0], &counts, sizeof counts), ssize_t(sizeof counts));
+        ::close(pipes[w][0]);
+        int status = 0;
+        EXPECT_EQ(::waitpid(children[w], &status, 0), children[w]);
+        total.failed += counts.failed;
+        total.lost += counts.lost;
+        total.mixed += counts.mixed;
+    }
+    EXPECT_EQ(total.failed, 0) << "saves that failed";
+    EXPECT_EQ(total.lost, 0) << "saves another writer's save undid";
+    EXPECT_EQ(total.mixed, 0) << "files holding parts of two saves";
+
+    const std::string text = readFileText(file);
+    for (int w = 0; w < Writers; ++w)
+        EXPECT_EQ(findValue(text, "Main", "Writer" + std::to_string(w)), std::to_string(Rounds - 1)) << w;
+    EXPECT_TRUE(wholeSave(text)) << text;
+    EXPECT_EQ(text.substr(0, 16), "; shared\n[Main]\n");
+    EXPECT_EQ(namesIn(dir), std::set<std::string>{"PelmarOvel.ini"});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the settings reader and writer and checks that a
 // written key reads back, that another section's key stays as it was, that
-// writing is idempotent and that a UTF-16 text stays UTF-16. Every input is
+// writing is idempotent, that a save of four keys leaves each of them read
+// back and that a UTF-16 text stays UTF-16. Every input is
 // also tried as UTF-16 (behind a byte-order mark) and with CR alone ending
 // its lines, so those readings are always exercised.
 #include "shell/ProfileFile.h"
@@ -29,6 +30,14 @@ void check(std::string_view text)
         std::abort();
     // Writing the same value again changes nothing.
     if (withValue(written, "MAIN", "TOP", "-123") != written)
+        std::abort();
+    // A whole save: all four keys read back as written.
+    const KeyValue save[] = {{"Slim", "1"}, {"StayOnTop", "0"}, {"Left", "-7"}, {"Top", "2147483647"}};
+    const std::string saved = withValues(text, "Main", save);
+    for (const KeyValue &entry : save)
+        if (findValue(saved, "Main", entry.key) != entry.value)
+            std::abort();
+    if (findValue(saved, "Other", "Top") != before)
         std::abort();
     const bool utf16 = text.size() >= 2 && ((text[0] == '\xFF' && text[1] == '\xFE') ||
                                             (text[0] == '\xFE' && text[1] == '\xFF'));

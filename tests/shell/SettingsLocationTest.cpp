@@ -56,6 +56,16 @@ TEST(SettingsFileForTest, KeepsTheExecutablesOwnFileName)
     EXPECT_EQ(settingsFileFor("/usr/bin/Other.ini", true, {"/cfg", ""}), fs::path("/cfg/PelmarOvel/Other.ini"));
 }
 
+// A HOME that is unset or relative is no home; the user database's is.
+TEST(UsableHomeTest, OnlyAnAbsoluteHomeCounts)
+{
+    EXPECT_EQ(usableHome("/home/u"), "/home/u");
+    const std::string fromDatabase = usableHome("");
+    ASSERT_TRUE(fs::path(fromDatabase).is_absolute()) << "no home folder for this user in the user database";
+    for (const char *relative : {"u", "./home/u", "~/u"})
+        EXPECT_EQ(usableHome(relative), fromDatabase) << relative;
+}
+
 // A folder tree in the temporary folder, removed at the end.
 class TreeTest : public testing::Test
 {

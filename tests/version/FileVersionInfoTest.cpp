@@ -9,17 +9,34 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+#include <QMimeDatabase>
+#include <QThread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <memory>
 
 namespace {
 
 using ovel::test::PrintTo;
 
-QString ownPath()
+std::filesystem::path pathOf(const QString &path)
 {
-    return QFile::decodeName(QByteArray("/proc/self/exe"));
+    return QFile::encodeName(path).toStdString();
+}
+
+std::filesystem::path ownPath()
+{
+    return "/proc/self/exe";
 }
 
 TEST(ReadFileVersionInfo, OwnExecutable)
@@ -52,7 +69,7 @@ TEST(ReadFileVersionInfo, MissingPathClearsEverything)
     for (bool *flag : flags)
         *flag = true;
 
-    ReadFileVersionInfo(QStringLiteral("/nonexistent/ovel/file.txt"), info);
+    ReadFileVersionInfo("/nonexistent/ovel/file.txt", info);
     for (QString *text : texts)
         EXPECT_TRUE(text->isEmpty()) << text->toStdString();
     for (bool *flag : flags)
@@ -71,7 +88,7 @@ TEST(ReadFileVersionInfo, FileWithoutVersionHasOnlyItsTypeName)
     file.close();
 
     TFileVersionInfo info;
-    ReadFileVersionInfo(path, info);
+    ReadFileVersionInfo(pathOf(path), info);
     EXPECT_EQ(info.ShellType, QStringLiteral("plain text document"));
     EXPECT_TRUE(info.ProductName.isEmpty() && info.FileVersion.isEmpty() && info.FileType.isEmpty());
     EXPECT_FALSE(info.IsDebug || info.IsPreRelease);
@@ -83,18 +100,92 @@ TEST(ReadFileVersionInfo, PeImages)
     if (dir.isEmpty())
         GTEST_SKIP() << "x86_64-w64-mingw32-windres was not found when configuring";
     TFileVersionInfo info;
-    ReadFileVersionInfo(dir + QStringLiteral("/translations-x64.dll"), info);
+    ReadFileVersionInfo(pathOf(dir + QStringLiteral("/translations-x64.dll")), info);
     EXPECT_EQ(info.CompanyName, QStringLiteral("Fixture Works \u00a9 Ltd"));
     EXPECT_EQ(info.LegalCopyright, QStringLiteral("Copyright 2026 Fixture Works"));
     EXPECT_TRUE(info.PrivateBuild.isEmpty());
     EXPECT_TRUE(info.IsPreRelease);
     EXPECT_FALSE(info.ShellType.isEmpty());
 
-    ReadFileVersionInfo(dir + QStringLiteral("/noversion-x86.exe"), info);
+    ReadFileVersionInfo(pathOf(dir + QStringLiteral("/noversion-x86.exe")), info);
     EXPECT_FALSE(info.ShellType.isEmpty());
     EXPECT_TRUE(info.CompanyName.isEmpty() && info.FileType.isEmpty());
     EXPECT_FALSE(info.IsPreRelease);
 }
+
+// Files the type lookup must not read, or must find by their bytes: each is
+// named from what the file system says of it, promptly.
+struct KindCase
+{
+    const char *name;
+    std::function<std::filesystem::path(const std::filesystem::path &folder)> make;
+    const char *type; // the MIME type whose description is expected
+};
+
+
+
+class FileKind : public testing::TestWithParam<KindCase>
+{
+};
+
+TEST_P(FileKind, IsNamedWithoutWaiting)
+{
+    const KindCase &c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::filesystem::path path = c.make(pathOf(dir.path()));
+    // In a thread of Qt's own, which Qt cleans up after.
+    QString shellType;
+    std::unique_ptr<QThread> lookup(QThread::create([&] {
+        TFileVersionInfo info;
+        ReadFileVersionInfo(path, info);
+        shellType = info.ShellType;
+    }));
+    lookup->start();
+    const bool finished = lookup->wait(QDeadlineTimer(std::chrono::seconds(10)));
+    // Release a reader stuck on the pipe, so that the test can end and report.
+    for (int i = 0; !finished && i < 100; ++i) {
+        if (const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0)
+            ::close(writer);
+        if (lookup->wait(QDeadlineTimer(std::chrono::milliseconds(100))))
+            break;
+    }
+    EXPECT_TRUE(finished) << "the type lookup waited on the file";
+    EXPECT_EQ(shellType, QMimeDatabase().mimeTypeForName(QLatin1String(c.type)).comment().left(80));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, FileKind,
+    testing::Values(
+        KindCase{"NamedPipeWithoutWriter",
+                 [](const std::filesystem::path &folder) {
+                     const auto pipe = folder / "pipe.txt";
+                     EXPECT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+                     return pipe;
+                 },
+                 "inode/fifo"},
+        // A kernel file says it is empty and may hold data, or wait for it.
+        KindCase{"KernelFileThatSaysItIsEmpty", [](const std::filesystem::path &) { return std::filesystem::path("/proc/self/status"); },
+                 "application/x-zerosize"},
+        KindCase{"EmptyFile",
+                 [](const std::filesystem::path &folder) {
+                     const auto file = folder / "empty";
+                     std::ofstream{file};
+                     return file;
+                 },
+                 "application/x-zerosize"},
+        KindCase{"Folder", [](const std::filesystem::path &folder) { return folder; }, "inode/directory"},
+        KindCase{"Device", [](const std::filesystem::path &) { return std::filesystem::path("/dev/null"); },
+                 "inode/chardevice"},
+        // A name that is not UTF-8 is found by its bytes and read.
+        KindCase{"NameNotInUtf8",
+                 [](const std::filesystem::path &folder) {
+                     const auto file = folder / "caf\xE9";
+                     std::ofstream(file) << "Plain words, no version here.\n";
+                     return file;
+                 },
+                 "text/plain"}),
+    ovel::test::RowName());
 
 // --- the shared MIME database's cache ---------------------------------------
 
@@ -168,7 +259,7 @@ TEST_P(UserMimeCache, NamesTheTypeWithoutCrashing)
             qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
             qunsetenv("QT_NO_MIME_CACHE");
             TFileVersionInfo info;
-            ReadFileVersionInfo(file, info);
+            ReadFileVersionInfo(pathOf(file), info);
             std::fprintf(stderr, "ShellType: %s\n", info.ShellType.toUtf8().constData());
             const bool named = info.ShellType == QLatin1String(c.shellType);
             dir.remove(); // this process's own copy of the folder
