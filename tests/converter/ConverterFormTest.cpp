@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -113,6 +114,8 @@ private slots:
     void dropThatCannotBeReadChangesNothing_data();
     void dropThatCannotBeReadChangesNothing();
     void dropSumsFilesWhoseNamesAreNotUtf8();
+    void filesDroppedOnTheFieldAreSummed();
+    void pastedValueIsListed();
     void clicksReachTheControlUnderThePointer_data();
     void clicksReachTheControlUnderThePointer();
     void selectorLeftEdgeFollowsSlimMode_data();
@@ -756,6 +759,42 @@ void ConverterFormTest::overflowLeavesAnEmptyListing()
     QTest::keyClick(form().nseValue, Qt::Key_Backspace);
     QCOMPARE(listingLines(form()).size(), 14);
     QCOMPARE(boxes.size(), 1);
+}
+
+void ConverterFormTest::filesDroppedOnTheFieldAreSummed()
+{
+    const QString path = dir->filePath(QStringLiteral("k.bin"));
+    writeFile(path, 2048);
+    startUp();
+    type(QStringLiteral("5"));
+
+    // Dropped where the user lets go: over the value field, through the
+    // window, with the names as text beside the URLs as file managers send.
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    data.setText(path);
+    const QPoint at = form().nseValue->mapTo(&host(), form().nseValue->rect().center());
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(host().windowHandle(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(host().windowHandle(), &dropped);
+    QVERIFY(dropped.isAccepted());
+    QCOMPARE(host().DroppedFiles(), QStringList{path});
+    QCOMPARE(form().nseValue->text(), QStringLiteral("2048"));
+}
+
+void ConverterFormTest::pastedValueIsListed()
+{
+    startUp();
+    QGuiApplication::clipboard()->setText(QStringLiteral("1536"));
+    form().nseValue->setFocus();
+    QTRY_VERIFY(form().nseValue->hasFocus());
+    QTest::keyClick(host().windowHandle(), Qt::Key_Delete);
+    QCOMPARE(form().nseValue->text(), QString());
+    QTest::keyClick(host().windowHandle(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(form().nseValue->text(), QStringLiteral("1536"));
+    QVERIFY(!form().meResult->toPlainText().isEmpty());
 }
 
 QTEST_MAIN(ConverterFormTest)
