@@ -2,6 +2,7 @@
 
 #include "about/AboutForm.h"
 #include "shell/CloseButtonPictures.h"
+#include "shell/KeyboardMenus.h"
 #include "ui/Colours.h"
 #include "ui/FrameExtents.h"
 #include "ui/WindowsFonts.h"
@@ -199,6 +200,7 @@ void TfrmMain::createMenus()
         menu->setFont(formFont());
         setMenuColours(menu);
     }
+    new TKeyboardMenus(this, mbMain, pabMain);
 }
 
 void TfrmMain::InitShell()

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -116,6 +117,9 @@ private slots:
     void dropSumsFilesWhoseNamesAreNotUtf8();
     void filesDroppedOnTheFieldAreSummed();
     void pastedValueIsListed();
+    void keyboardOpensTheMenus_data();
+    void keyboardOpensTheMenus();
+    void listingShowsFocus();
     void clicksReachTheControlUnderThePointer_data();
     void clicksReachTheControlUnderThePointer();
     void selectorLeftEdgeFollowsSlimMode_data();
@@ -795,6 +799,77 @@ void ConverterFormTest::pastedValueIsListed()
     QTest::keyClick(host().windowHandle(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(form().nseValue->text(), QStringLiteral("1536"));
     QVERIFY(!form().meResult->toPlainText().isEmpty());
+}
+
+void ConverterFormTest::keyboardOpensTheMenus_data()
+{
+    QTest::addColumn<bool>("slim");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("menu"); // "file" or "context"
+
+    const int none = Qt::NoModifier;
+    QTest::newRow("F10 opens File") << false << int(Qt::Key_F10) << none << "file";
+    QTest::newRow("slim: F10 opens the context menu") << true << int(Qt::Key_F10) << none << "context";
+    QTest::newRow("Shift+F10") << false << int(Qt::Key_F10) << int(Qt::ShiftModifier) << "context";
+    QTest::newRow("slim: Shift+F10") << true << int(Qt::Key_F10) << int(Qt::ShiftModifier) << "context";
+    QTest::newRow("Menu key") << false << int(Qt::Key_Menu) << none << "context";
+    QTest::newRow("slim: Menu key") << true << int(Qt::Key_Menu) << none << "context";
+}
+
+void ConverterFormTest::keyboardOpensTheMenus()
+{
+    QFETCH(bool, slim);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, menu);
+    writeSettings(slim);
+    startUp();
+    QCOMPARE(host().PrefsSlim(), slim);
+    QMenu *expected = menu == QLatin1String("file") ? host().miFile : host().pabMain;
+
+    // From every control the Tab key reaches.
+    QList<QWidget *> controls;
+    for (QWidget *w = form().nseValue; !controls.contains(w); w = w->nextInFocusChain())
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->window() == &host())
+            controls << w;
+    QVERIFY2(controls.size() >= 5, qPrintable(QString::number(controls.size())));
+    for (QWidget *control : controls) {
+        control->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(control->hasFocus());
+        QTest::keyClick(host().windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QWidget *open = nullptr;
+        QTRY_VERIFY2((open = QApplication::activePopupWidget()), qPrintable(control->objectName()));
+        QVERIFY2(open == expected, qPrintable(control->objectName() + QLatin1Char(' ') + open->objectName()));
+        // Only one menu opened, and Escape gives the focus back.
+        QTest::keyClick(open, Qt::Key_Escape);
+        if (menu == QLatin1String("file") && QApplication::activePopupWidget() == nullptr)
+            QTest::keyClick(host().windowHandle(), Qt::Key_Escape); // leaves the menu bar
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QTRY_VERIFY2(control->hasFocus(), qPrintable(control->objectName()));
+    }
+    // The menu works from the keyboard: Slim from the context menu, by its
+    // accelerator-less caption's arrow keys, switches the mode back.
+    if (menu == QLatin1String("context")) {
+        QTest::keyClick(host().windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget *>(host().pabMain));
+        host().pabMain->setActiveAction(host().pabSlim);
+        QTest::keyClick(host().pabMain, Qt::Key_Return);
+        QTRY_COMPARE(host().PrefsSlim(), !slim);
+    }
+}
+
+void ConverterFormTest::listingShowsFocus()
+{
+    startUp();
+    type(QStringLiteral("1"));
+    form().meResult->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(form().meResult->hasFocus());
+    // Read-only, yet with a caret to show the focus, and text the keyboard selects.
+    QVERIFY(form().meResult->isReadOnly());
+    QVERIFY(form().meResult->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    QTest::keyClick(host().windowHandle(), Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(form().meResult->textCursor().hasSelection());
 }
 
 QTEST_MAIN(ConverterFormTest)
