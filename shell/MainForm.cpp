@@ -3,6 +3,7 @@
 #include "about/AboutForm.h"
 #include "shell/CloseButtonPictures.h"
 #include "shell/KeyboardMenus.h"
+#include "ui/AccessibleRole.h"
 #include "ui/Colours.h"
 #include "ui/FrameExtents.h"
 #include "ui/WindowsFonts.h"
@@ -95,6 +96,10 @@ TfrmMain::TfrmMain(std::filesystem::path executable)
         picture->hide();
     imgClose->setFixedSize(CloseButtonSize, CloseButtonSize);
     imgClose->hide();
+    // Screen readers meet a frame with its title, and a close button.
+    setAccessibleRole(this, QAccessible::Window);
+    setAccessibleRole(imgClose, QAccessible::Button, true);
+    imgClose->setAccessibleName(QStringLiteral("Close"));
 
     m_toolArea = new QWidget(this);
     m_toolArea->setObjectName(QStringLiteral("ToolArea"));

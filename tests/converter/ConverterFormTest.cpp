@@ -120,6 +120,8 @@ private slots:
     void keyboardOpensTheMenus_data();
     void keyboardOpensTheMenus();
     void listingShowsFocus();
+    void screenReaderWalkNamesEveryControl_data();
+    void screenReaderWalkNamesEveryControl();
     void clicksReachTheControlUnderThePointer_data();
     void clicksReachTheControlUnderThePointer();
     void selectorLeftEdgeFollowsSlimMode_data();
@@ -870,6 +872,64 @@ void ConverterFormTest::listingShowsFocus()
     QVERIFY(form().meResult->textInteractionFlags() & Qt::TextSelectableByKeyboard);
     QTest::keyClick(host().windowHandle(), Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(form().meResult->textCursor().hasSelection());
+}
+
+void ConverterFormTest::screenReaderWalkNamesEveryControl_data()
+{
+    QTest::addColumn<bool>("slim");
+    QTest::newRow("full") << false;
+    QTest::newRow("slim") << true;
+}
+
+void ConverterFormTest::screenReaderWalkNamesEveryControl()
+{
+    QFETCH(bool, slim);
+    writeSettings(slim);
+    startUp();
+
+    // The window is a frame that carries its title, as Orca announces it.
+    QAccessibleInterface *root = QAccessible::queryAccessibleInterface(&host());
+    QVERIFY(root);
+    QCOMPARE(root->role(), QAccessible::Window);
+    QCOMPARE(root->text(QAccessible::Name), host().windowTitle());
+
+    // Walk the tree as a screen reader does, from the window down.
+    QList<QAccessibleInterface *> pending{root};
+    QStringList names;
+    bool caption = false;
+    QAccessibleInterface *close = nullptr;
+    while (!pending.isEmpty()) {
+        QAccessibleInterface *face = pending.takeFirst();
+        for (int i = 0; i < face->childCount(); ++i)
+            if (QAccessibleInterface *child = face->child(i))
+                pending << child;
+        if (face->state().invisible)
+            continue;
+        const QAccessible::Role role = face->role();
+        const QString name = face->text(QAccessible::Name);
+        caption |= role == QAccessible::StaticText && name == host().TitleCaption() && !name.isEmpty();
+        if (role == QAccessible::Button && name == QStringLiteral("Close"))
+            close = face;
+        const bool control = role == QAccessible::Button || role == QAccessible::PushButton ||
+                             role == QAccessible::CheckBox || role == QAccessible::ComboBox ||
+                             role == QAccessible::EditableText || role == QAccessible::Link ||
+                             role == QAccessible::MenuItem;
+        if (!control)
+            continue;
+        QVERIFY2(!name.trimmed().isEmpty(), qPrintable(QStringLiteral("unnamed control, role %1, after %2")
+                                                           .arg(int(role))
+                                                           .arg(names.join(QLatin1Char(',')))));
+        names << name;
+    }
+    QVERIFY2(caption, "the title band's caption");
+    QVERIFY2(names.size() >= 4, qPrintable(names.join(QLatin1Char(','))));
+    // The slim close button is a button that its press action works.
+    QCOMPARE(close != nullptr, slim);
+    if (close) {
+        QVERIFY(close->actionInterface());
+        close->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(!host().isVisible());
+    }
 }
 
 QTEST_MAIN(ConverterFormTest)
