@@ -5,12 +5,14 @@
 #include "shell/KeyboardMenus.h"
 #include "ui/AccessibleRole.h"
 #include "ui/Colours.h"
+#include "ui/ScreenPlace.h"
 #include "ui/FrameExtents.h"
 #include "ui/WindowsFonts.h"
 #include "shell/ProfileFile.h"
 #include "shell/SettingsLocation.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -395,9 +397,28 @@ void TfrmMain::applyPendingPlace()
 void TfrmMain::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The system has placed the window by the time it is first exposed.
-    if ((m_pendingLeft || m_pendingTop) && windowHandle())
+    // The system has placed the window by the time it is first exposed: a
+    // coordinate saved alone is applied then, and the place checked.
+    if (!event->spontaneous() && windowHandle())
         windowHandle()->installEventFilter(this);
+}
+
+void TfrmMain::keepGrabbable()
+{
+    // What a person drags the window by: the frame's title bar (the frame's
+    // height stands for it), the menu bar and the title band.
+    const int frame = m_prefsSlim ? 0 : m_nonClientHeight;
+    const int band = frame + (mbMain->isHidden() ? 0 : m_menuBarHeight) + pnTitle->height();
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas << screen->availableGeometry();
+    // The frame as drawn once the window manager has drawn it; before, its
+    // height as measured.
+    const QRect drawn = frameGeometry();
+    const QRect outer = drawn != geometry() ? drawn : QRect(pos(), QSize(width(), height() + frame));
+    const QPoint place = grabbablePlace(outer, band, areas);
+    if (place != outer.topLeft())
+        move(place);
 }
 
 void TfrmMain::SavePrefs()
@@ -521,6 +542,7 @@ bool TfrmMain::nativeWindowEvent(QEvent *event)
     if (event->type() == QEvent::Expose && windowHandle()->isExposed()) {
         windowHandle()->removeEventFilter(this);
         applyPendingPlace();
+        keepGrabbable();
     }
     return false;
 }
@@ -625,6 +647,8 @@ void TfrmMain::moveEvent(QMoveEvent *event)
     if (measured > 0 && measured != m_nonClientHeight) {
         m_nonClientHeight = measured;
         setOuterHeight(m_minHeight);
+        // The frame came late and may have pushed the window off the screen.
+        keepGrabbable();
     }
 }
 

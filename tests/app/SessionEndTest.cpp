@@ -2,6 +2,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -58,6 +59,8 @@ private slots:
     void signalsCloseAndSave();
     void windowDestroyedFromOutsideSavesAndEnds();
     void movedPlaceIsSavedWithoutAnExit();
+    void placeOffTheScreenOpensVisible_data();
+    void placeOffTheScreenOpensVisible();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -70,12 +73,12 @@ private:
         QFile file(ini());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    void start()
+    void start(const QByteArray &place = "Left=40\r\nTop=40\r\n", const QByteArray &slim = "0")
     {
         QFile file(ini());
         QVERIFY(file.open(QIODevice::WriteOnly));
         // No StayOnTop key: only a save writes one.
-        file.write("[Main]\r\nSlim=0\r\nLeft=40\r\nTop=40\r\n");
+        file.write("[Main]\r\nSlim=" + slim + "\r\n" + place);
         file.close();
         process = std::make_unique<QProcess>();
         process->setProcessChannelMode(QProcess::ForwardedChannels);
@@ -169,6 +172,43 @@ void SessionEndTest::movedPlaceIsSavedWithoutAnExit()
     process->kill();
     QVERIFY(process->waitForFinished(Wait));
     verifyMovedPlaceSaved(500, 400);
+}
+
+void SessionEndTest::placeOffTheScreenOpensVisible_data()
+{
+    QTest::addColumn<QByteArray>("place");
+    QTest::addColumn<QByteArray>("slim");
+    QTest::newRow("below and right") << QByteArray("Left=5000\r\nTop=4000\r\n") << QByteArray("0");
+    QTest::newRow("above and left") << QByteArray("Left=-2000\r\nTop=-2000\r\n") << QByteArray("0");
+    QTest::newRow("slim, below and right") << QByteArray("Left=5000\r\nTop=4000\r\n") << QByteArray("1");
+    QTest::newRow("left alone, far off") << QByteArray("Left=9000\r\n") << QByteArray("0");
+}
+
+void SessionEndTest::placeOffTheScreenOpensVisible()
+{
+    QFETCH(QByteArray, place);
+    QFETCH(QByteArray, slim);
+    if (!onX())
+        QSKIP("Screens and places are the X server's.");
+    start(place, slim);
+    const QString id = windowOf(process->processId());
+    QVERIFY(!id.isEmpty());
+    QTest::qWait(1000);
+    // Wholly on the screen, as the X server has the window.
+    const QString geometry = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), id});
+    const QRegularExpression numbers(QStringLiteral("Position: (-?\\d+),(-?\\d+).*Geometry: (\\d+)x(\\d+)"),
+                                     QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = numbers.match(geometry);
+    QVERIFY2(match.hasMatch(), qPrintable(geometry));
+    const QRect window(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
+                       match.captured(4).toInt());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // The client's top 50 pixels (menu bar and title band) lie on the screen
+    // across their whole width, so the window can be grabbed there.
+    QVERIFY2(screen.contains(QRect(window.topLeft(), QSize(window.width(), 50))), qPrintable(geometry));
+    QVERIFY2(screen.intersects(window), qPrintable(geometry));
+    QVERIFY(::kill(pid_t(process->processId()), SIGTERM) == 0);
+    QVERIFY(process->waitForFinished(Wait));
 }
 
 QTEST_MAIN(SessionEndTest)
