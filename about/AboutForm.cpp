@@ -155,6 +155,8 @@ void TqvAboutForm::createControls()
 
     setTabOrder(btClose, pcAbout);
     setTabOrder(pcAbout, btPay);
+    setTabOrder(btPay, lbMailTo);
+    setTabOrder(lbMailTo, lbURLHomePage);
     // The dialog opens with the focus on OK.
     btClose->setFocus();
 }
@@ -235,6 +237,8 @@ void TqvAboutForm::createTextPanel()
 
     btPay = new QPushButton(pnText);
     btPay->setGeometry(15, 237, 81, 56);
+    // Its face is a picture: the name is for screen readers.
+    btPay->setAccessibleName(QStringLiteral("Pay"));
     const QPixmap glyph = drawPayGlyph();
     btPay->setIcon(QIcon(glyph));
     btPay->setIconSize(glyph.size());
@@ -432,7 +436,10 @@ void TqvAboutForm::BrowseURL(const QString &address)
 {
     if (address.isEmpty())
         return;
-    m_openUrl(QUrl(address, QUrl::TolerantMode));
+    // Said in the error box, as a mail link that cannot open is.
+    if (!m_openUrl(QUrl(address, QUrl::TolerantMode)))
+        throw std::runtime_error(
+            QStringLiteral("Could not open the web browser for \"%1\"").arg(address).toStdString());
 }
 
 void TqvAboutForm::btPayClick()

@@ -1,11 +1,43 @@
 #include "about/LinkLabel.h"
 
+#include "ui/AccessibleRole.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 TqvLinkLabel::TqvLinkLabel(QWidget *parent)
     : QLabel(parent)
 {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleRole(this, QAccessible::Link, true);
+}
+
+void TqvLinkLabel::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            event->accept();
+            emit clicked();
+            return;
+        }
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void TqvLinkLabel::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    frame.rect = contentsRect().adjusted(0, 0, 0, -1);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
 }
 
 void TqvLinkLabel::enterEvent(QEnterEvent *event)

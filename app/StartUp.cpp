@@ -16,7 +16,15 @@ void prepareApplication()
     setProgramIdentity();
 }
 
-TOvelProgram::TOvelProgram() : frmOvel(&frmMain) {}
+TOvelProgram::TOvelProgram() : frmOvel(&frmMain)
+{
+    try {
+        sessionEnd = std::make_unique<TSessionEnd>(&frmMain);
+    } catch (const std::exception &error) {
+        // The program still works; only a signal would end it unsaved.
+        qWarning("PelmarOvel: the end of the session is not watched: %s", error.what());
+    }
+}
 
 TOvelProgram::TOvelProgram(const QString &executablePath)
     : frmMain(executablePath), frmOvel(&frmMain)

@@ -2,8 +2,11 @@
 
 #include "shell/MainForm.h"
 #include "converter/OvelForm.h"
+#include "app/SessionEnd.h"
 
 #include <QString>
+
+#include <memory>
 
 // Style and fonts every window of the program expects. Call it once, after
 // the QApplication exists and before the first window is built.
@@ -20,7 +23,8 @@ void prepareApplication();
 struct TOvelProgram
 {
     // The settings live beside the running executable, or beside
-    // executablePath where one is given.
+    // executablePath where one is given. The program's own start (no path)
+    // also saves and closes when the session ends (TSessionEnd).
     TOvelProgram();
     explicit TOvelProgram(const QString &executablePath);
 
@@ -30,4 +34,5 @@ struct TOvelProgram
 
     TfrmMain frmMain;
     TfrmOvel frmOvel;
+    std::unique_ptr<TSessionEnd> sessionEnd;
 };

@@ -2,8 +2,12 @@
 
 #include "controls/NumSpinEditAccessible.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QToolButton>
@@ -74,9 +78,10 @@ TdpNumSpinEdit::TdpNumSpinEdit(QWidget *owner)
     resize(121, 21);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setMaxLength(10);
-    // Text may only arrive through the key filter: no dropped text and no
-    // input-method composition (the host takes file drops instead).
-    setAcceptDrops(false);
+    // Text may only arrive through the key filter, so pasted and dropped
+    // text is typed through it, and input-method composition is off. Files
+    // dropped here are the host's.
+    setAcceptDrops(true);
     setAttribute(Qt::WA_InputMethodEnabled, false);
 
     OnKeyPress = [this](QObject *sender, QChar &key) { FilterKey(sender, key); };
@@ -151,9 +156,10 @@ void TdpNumSpinEdit::UpDownClick(TUpDown::TUDBtnType)
 
 void TdpNumSpinEdit::keyPressEvent(QKeyEvent *event)
 {
-    // Pasting would bypass the filter; the keys are refused like Ctrl+V's
-    // control character.
+    // Ctrl+V and Shift+Insert paste through the filter; the control
+    // character Ctrl+V carries is never typed.
     if (event->matches(QKeySequence::Paste)) {
+        PasteText(QClipboard::Clipboard);
         event->accept();
         return;
     }
@@ -236,6 +242,15 @@ void TdpNumSpinEdit::TypeText(int start, int end, const QString &text)
     }
 }
 
+void TdpNumSpinEdit::PasteText(QClipboard::Mode mode)
+{
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    if (mode == QClipboard::Selection && !clipboard->supportsSelection())
+        return;
+    TypeText(hasSelectedText() ? selectionStart() : cursorPosition(),
+             hasSelectedText() ? selectionEnd() : cursorPosition(), clipboard->text(mode));
+}
+
 void TdpNumSpinEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
@@ -260,7 +275,7 @@ void TdpNumSpinEdit::focusOutEvent(QFocusEvent *event)
 
 void TdpNumSpinEdit::contextMenuEvent(QContextMenuEvent *event)
 {
-    // The standard edit menu without Paste, which would bypass the filter.
+    // The standard edit menu, with Paste going through the filter.
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const bool editable = !isReadOnly();
@@ -273,6 +288,8 @@ void TdpNumSpinEdit::contextMenuEvent(QContextMenuEvent *event)
         ->setEnabled(editable && hasSelectedText());
     menu->addAction(tr("&Copy"), QKeySequence::Copy, this, &QLineEdit::copy)
         ->setEnabled(hasSelectedText());
+    menu->addAction(tr("&Paste"), QKeySequence::Paste, this, [this] { PasteText(QClipboard::Clipboard); })
+        ->setEnabled(editable && !QGuiApplication::clipboard()->text().isEmpty());
     menu->addAction(tr("Delete"), this, [this] { del(); })->setEnabled(editable && hasSelectedText());
     menu->addSeparator();
     menu->addAction(tr("Select All"), QKeySequence::SelectAll, this, &QLineEdit::selectAll)
@@ -283,10 +300,57 @@ void TdpNumSpinEdit::contextMenuEvent(QContextMenuEvent *event)
 
 void TdpNumSpinEdit::mouseReleaseEvent(QMouseEvent *event)
 {
-    // The middle button would paste the X11 selection.
+    // The middle button pastes the X11 selection where it is released.
     if (event->button() == Qt::MiddleButton) {
+        if (!isReadOnly() && QGuiApplication::clipboard()->supportsSelection()) {
+            deselect();
+            setCursorPosition(cursorPositionAt(event->position().toPoint()));
+            PasteText(QClipboard::Selection);
+        }
         event->accept();
         return;
     }
     QLineEdit::mouseReleaseEvent(event);
+}
+
+namespace {
+// Text the field takes from a drag; a drag that carries any URL (files
+// from a file manager) is left to the window behind.
+bool droppableText(const QMimeData *data)
+{
+    return data && data->hasText() && !data->hasUrls();
+}
+} // namespace
+
+void TdpNumSpinEdit::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (isReadOnly() || !droppableText(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::dragEnterEvent(event);
+}
+
+void TdpNumSpinEdit::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (isReadOnly() || !droppableText(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::dragMoveEvent(event);
+}
+
+void TdpNumSpinEdit::dropEvent(QDropEvent *event)
+{
+    if (isReadOnly() || !droppableText(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    // Typed in at the drop point, like a paste; a drag from the field itself
+    // is copied rather than moved, so nothing is lost to a refused key.
+    deselect();
+    const int at = cursorPositionAt(event->position().toPoint());
+    TypeText(at, at, event->mimeData()->text());
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
 }

@@ -2,6 +2,7 @@
 
 #include "ui/ErrorBox.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -55,8 +56,10 @@ private:
 
 // A single-line field for typing a number, with an up-down and a caption
 // label as companions. Only digits, "E", "e", backspace and, as the options
-// allow, "," "." and "-" can be typed; pasting is refused on every route, and
-// text from assistive technology is typed through the same filter.
+// allow, "," "." and "-" can be typed. Text that arrives any other way (Ctrl+V,
+// Shift+Insert, the middle button, the context menu's Paste, text dropped on
+// the field, assistive technology) is typed through the same filter, so
+// "abc12" pastes as "12". Dragged files are left to the window behind.
 //
 // Usage: create it with its container (which becomes owner and parent of the
 // field, UD and Title), set the options, then either keep UD linked or call
@@ -113,6 +116,10 @@ public:
     // does not come from the keyboard, such as a screen reader's insertion.
     // Offsets outside the text are clamped to it.
     void TypeText(int start, int end, const QString &text);
+    // Types the clipboard's text (or the X11 selection's) over the selection
+    // or at the caret, through TypeText. Nothing when the system has no such
+    // clipboard.
+    void PasteText(QClipboard::Mode mode);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -120,6 +127,9 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     // The typed character after OnKeyPress, or the null character when it

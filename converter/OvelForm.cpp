@@ -127,6 +127,8 @@ void TfrmOvel::createControls()
     meResult = new QTextEdit(pnlMain);
     meResult->setObjectName(QStringLiteral("meResult"));
     meResult->setReadOnly(true);
+    // A caret shows where the focus is, and the keyboard can select and copy.
+    meResult->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     meResult->setAcceptRichText(false);
     meResult->setFrameShape(QFrame::NoFrame);
     // Lines are never broken, yet they align to the panel's right edge.

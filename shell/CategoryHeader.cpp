@@ -1,16 +1,21 @@
 #include "shell/CategoryHeader.h"
 
+#include "ui/AccessibleRole.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 
 TCategoryHeader::TCategoryHeader(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAccessibleRole(this, QAccessible::StaticText);
 }
 
 void TCategoryHeader::setCaption(const QString &caption)
 {
     m_caption = caption;
+    // Painted, so a screen reader learns it from the name.
+    setAccessibleName(caption);
     update();
 }
 

@@ -2,7 +2,10 @@
 
 #include "about/AboutForm.h"
 #include "shell/CloseButtonPictures.h"
+#include "shell/KeyboardMenus.h"
+#include "ui/AccessibleRole.h"
 #include "ui/Colours.h"
+#include "ui/ScreenPlace.h"
 #include "ui/FrameExtents.h"
 #include "ui/ProgramPath.h"
 #include "ui/WindowsFonts.h"
@@ -10,6 +13,7 @@
 #include "shell/SettingsLocation.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -96,6 +100,10 @@ TfrmMain::TfrmMain(std::filesystem::path executable)
         picture->hide();
     imgClose->setFixedSize(CloseButtonSize, CloseButtonSize);
     imgClose->hide();
+    // Screen readers meet a frame with its title, and a close button.
+    setAccessibleRole(this, QAccessible::Window);
+    setAccessibleRole(imgClose, QAccessible::Button, true);
+    imgClose->setAccessibleName(QStringLiteral("Close"));
 
     m_toolArea = new QWidget(this);
     m_toolArea->setObjectName(QStringLiteral("ToolArea"));
@@ -201,6 +209,7 @@ void TfrmMain::createMenus()
         menu->setFont(formFont());
         setMenuColours(menu);
     }
+    new TKeyboardMenus(this, mbMain, pabMain);
 }
 
 void TfrmMain::InitShell()
@@ -392,9 +401,28 @@ void TfrmMain::applyPendingPlace()
 void TfrmMain::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The system has placed the window by the time it is first exposed.
-    if ((m_pendingLeft || m_pendingTop) && windowHandle())
+    // The system has placed the window by the time it is first exposed: a
+    // coordinate saved alone is applied then, and the place checked.
+    if (!event->spontaneous() && windowHandle())
         windowHandle()->installEventFilter(this);
+}
+
+void TfrmMain::keepGrabbable()
+{
+    // What a person drags the window by: the frame's title bar (the frame's
+    // height stands for it), the menu bar and the title band.
+    const int frame = m_prefsSlim ? 0 : m_nonClientHeight;
+    const int band = frame + (mbMain->isHidden() ? 0 : m_menuBarHeight) + pnTitle->height();
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas << screen->availableGeometry();
+    // The frame as drawn once the window manager has drawn it; before, its
+    // height as measured.
+    const QRect drawn = frameGeometry();
+    const QRect outer = drawn != geometry() ? drawn : QRect(pos(), QSize(width(), height() + frame));
+    const QPoint place = grabbablePlace(outer, band, areas);
+    if (place != outer.topLeft())
+        move(place);
 }
 
 void TfrmMain::SavePrefs()
@@ -520,6 +548,7 @@ bool TfrmMain::nativeWindowEvent(QEvent *event)
     if (event->type() == QEvent::Expose && windowHandle()->isExposed()) {
         windowHandle()->removeEventFilter(this);
         applyPendingPlace();
+        keepGrabbable();
     }
     return false;
 }
@@ -624,6 +653,8 @@ void TfrmMain::moveEvent(QMoveEvent *event)
     if (measured > 0 && measured != m_nonClientHeight) {
         m_nonClientHeight = measured;
         setOuterHeight(m_minHeight);
+        // The frame came late and may have pushed the window off the screen.
+        keepGrabbable();
     }
 }
 

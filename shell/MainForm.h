@@ -174,6 +174,9 @@ private:
     void applyWindowFlags();
     void setOuterHeight(int height);
     void applyPendingPlace();
+    // Moves a window that could not be grabbed where it now is (a place
+    // saved on a screen that is gone) to the nearest wholly visible place.
+    void keepGrabbable();
     void startWindowMove(const QMouseEvent *event);
     bool followWindowMove(const QMouseEvent *event);
     bool endWindowMove(const QMouseEvent *event);

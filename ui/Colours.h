@@ -21,6 +21,11 @@ inline QColor accentWithAlpha(int alpha)
 // The menus' pale grey under the mouse.
 inline const QColor MenuSelectionColour(242, 242, 242);
 
+// The frame around the highlighted menu item: the pale grey alone is all but
+// invisible on the menus' ground, and a keyboard user has nothing else to
+// go by. Dark enough for 3:1 and more against any light menu ground.
+inline const QColor MenuSelectionFrameColour(96, 96, 96);
+
 // Gives one role of the widget's palette its own colour; the other roles
 // keep following the parent.
 inline void setPaletteColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)

@@ -4,7 +4,9 @@
 
 // The program's look: Fusion, with menu bar items under the mouse marked by a
 // flat fill of the palette's highlight instead of Fusion's framed one, so
-// they match the menus' pale grey (see setMenuColours). The other change is
+// they match the menus' pale grey (see setMenuColours), and every highlighted
+// menu or menu bar item framed in a dark grey that a keyboard user can see
+// (MenuSelectionFrameColour). The other change is
 // when a standard picture is loaded: every menu bar asks at construction
 // for the arrow it shows when its menus do not fit, and loading that picture
 // loads every image-format plug-in on the system (their code, libjpeg, Qt's

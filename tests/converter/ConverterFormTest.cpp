@@ -8,10 +8,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -114,6 +116,13 @@ private slots:
     void dropThatCannotBeReadChangesNothing_data();
     void dropThatCannotBeReadChangesNothing();
     void dropSumsFilesWhoseNamesAreNotUtf8();
+    void filesDroppedOnTheFieldAreSummed();
+    void pastedValueIsListed();
+    void keyboardOpensTheMenus_data();
+    void keyboardOpensTheMenus();
+    void listingShowsFocus();
+    void screenReaderWalkNamesEveryControl_data();
+    void screenReaderWalkNamesEveryControl();
     void clicksReachTheControlUnderThePointer_data();
     void clicksReachTheControlUnderThePointer();
     void selectorLeftEdgeFollowsSlimMode_data();
@@ -754,6 +763,171 @@ void ConverterFormTest::overflowLeavesAnEmptyListing()
     QTest::keyClick(form().nseValue, Qt::Key_Backspace);
     QCOMPARE(listingLines(form()).size(), 14);
     QCOMPARE(boxes.size(), 1);
+}
+
+void ConverterFormTest::filesDroppedOnTheFieldAreSummed()
+{
+    const QString path = dir->filePath(QStringLiteral("k.bin"));
+    writeFile(path, 2048);
+    startUp();
+    type(QStringLiteral("5"));
+
+    // Dropped where the user lets go: over the value field, through the
+    // window, with the names as text beside the URLs as file managers send.
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    data.setText(path);
+    const QPoint at = form().nseValue->mapTo(&host(), form().nseValue->rect().center());
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(host().windowHandle(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(host().windowHandle(), &dropped);
+    QVERIFY(dropped.isAccepted());
+    QCOMPARE(host().DroppedFiles(), QStringList{path});
+    QCOMPARE(form().nseValue->text(), QStringLiteral("2048"));
+}
+
+void ConverterFormTest::pastedValueIsListed()
+{
+    startUp();
+    QGuiApplication::clipboard()->setText(QStringLiteral("1536"));
+    form().nseValue->setFocus();
+    QTRY_VERIFY(form().nseValue->hasFocus());
+    QTest::keyClick(host().windowHandle(), Qt::Key_Delete);
+    QCOMPARE(form().nseValue->text(), QString());
+    QTest::keyClick(host().windowHandle(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(form().nseValue->text(), QStringLiteral("1536"));
+    QVERIFY(!form().meResult->toPlainText().isEmpty());
+}
+
+void ConverterFormTest::keyboardOpensTheMenus_data()
+{
+    QTest::addColumn<bool>("slim");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("menu"); // "file" or "context"
+
+    const int none = Qt::NoModifier;
+    QTest::newRow("F10 opens File") << false << int(Qt::Key_F10) << none << "file";
+    QTest::newRow("slim: F10 opens the context menu") << true << int(Qt::Key_F10) << none << "context";
+    QTest::newRow("Shift+F10") << false << int(Qt::Key_F10) << int(Qt::ShiftModifier) << "context";
+    QTest::newRow("slim: Shift+F10") << true << int(Qt::Key_F10) << int(Qt::ShiftModifier) << "context";
+    QTest::newRow("Menu key") << false << int(Qt::Key_Menu) << none << "context";
+    QTest::newRow("slim: Menu key") << true << int(Qt::Key_Menu) << none << "context";
+}
+
+void ConverterFormTest::keyboardOpensTheMenus()
+{
+    QFETCH(bool, slim);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, menu);
+    writeSettings(slim);
+    startUp();
+    QCOMPARE(host().PrefsSlim(), slim);
+    QMenu *expected = menu == QLatin1String("file") ? host().miFile : host().pabMain;
+
+    // From every control the Tab key reaches.
+    QList<QWidget *> controls;
+    for (QWidget *w = form().nseValue; !controls.contains(w); w = w->nextInFocusChain())
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->window() == &host())
+            controls << w;
+    QVERIFY2(controls.size() >= 5, qPrintable(QString::number(controls.size())));
+    for (QWidget *control : controls) {
+        control->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(control->hasFocus());
+        QTest::keyClick(host().windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QWidget *open = nullptr;
+        QTRY_VERIFY2((open = QApplication::activePopupWidget()), qPrintable(control->objectName()));
+        QVERIFY2(open == expected, qPrintable(control->objectName() + QLatin1Char(' ') + open->objectName()));
+        // Only one menu opened, and Escape gives the focus back.
+        QTest::keyClick(open, Qt::Key_Escape);
+        if (menu == QLatin1String("file") && QApplication::activePopupWidget() == nullptr)
+            QTest::keyClick(host().windowHandle(), Qt::Key_Escape); // leaves the menu bar
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QTRY_VERIFY2(control->hasFocus(), qPrintable(control->objectName()));
+    }
+    // The menu works from the keyboard: Slim from the context menu, by its
+    // accelerator-less caption's arrow keys, switches the mode back.
+    if (menu == QLatin1String("context")) {
+        QTest::keyClick(host().windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget *>(host().pabMain));
+        host().pabMain->setActiveAction(host().pabSlim);
+        QTest::keyClick(host().pabMain, Qt::Key_Return);
+        QTRY_COMPARE(host().PrefsSlim(), !slim);
+    }
+}
+
+void ConverterFormTest::listingShowsFocus()
+{
+    startUp();
+    type(QStringLiteral("1"));
+    form().meResult->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(form().meResult->hasFocus());
+    // Read-only, yet with a caret to show the focus, and text the keyboard selects.
+    QVERIFY(form().meResult->isReadOnly());
+    QVERIFY(form().meResult->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    QTest::keyClick(host().windowHandle(), Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(form().meResult->textCursor().hasSelection());
+}
+
+void ConverterFormTest::screenReaderWalkNamesEveryControl_data()
+{
+    QTest::addColumn<bool>("slim");
+    QTest::newRow("full") << false;
+    QTest::newRow("slim") << true;
+}
+
+void ConverterFormTest::screenReaderWalkNamesEveryControl()
+{
+    QFETCH(bool, slim);
+    writeSettings(slim);
+    startUp();
+
+    // The window is a frame that carries its title, as Orca announces it.
+    QAccessibleInterface *root = QAccessible::queryAccessibleInterface(&host());
+    QVERIFY(root);
+    QCOMPARE(root->role(), QAccessible::Window);
+    QCOMPARE(root->text(QAccessible::Name), host().windowTitle());
+
+    // Walk the tree as a screen reader does, from the window down.
+    QList<QAccessibleInterface *> pending{root};
+    QStringList names;
+    bool caption = false;
+    QAccessibleInterface *close = nullptr;
+    while (!pending.isEmpty()) {
+        QAccessibleInterface *face = pending.takeFirst();
+        for (int i = 0; i < face->childCount(); ++i)
+            if (QAccessibleInterface *child = face->child(i))
+                pending << child;
+        if (face->state().invisible)
+            continue;
+        const QAccessible::Role role = face->role();
+        const QString name = face->text(QAccessible::Name);
+        caption |= role == QAccessible::StaticText && name == host().TitleCaption() && !name.isEmpty();
+        if (role == QAccessible::Button && name == QStringLiteral("Close"))
+            close = face;
+        const bool control = role == QAccessible::Button || role == QAccessible::PushButton ||
+                             role == QAccessible::CheckBox || role == QAccessible::ComboBox ||
+                             role == QAccessible::EditableText || role == QAccessible::Link ||
+                             role == QAccessible::MenuItem;
+        if (!control)
+            continue;
+        QVERIFY2(!name.trimmed().isEmpty(), qPrintable(QStringLiteral("unnamed control, role %1, after %2")
+                                                           .arg(int(role))
+                                                           .arg(names.join(QLatin1Char(',')))));
+        names << name;
+    }
+    QVERIFY2(caption, "the title band's caption");
+    QVERIFY2(names.size() >= 4, qPrintable(names.join(QLatin1Char(','))));
+    // The slim close button is a button that its press action works.
+    QCOMPARE(close != nullptr, slim);
+    if (close) {
+        QVERIFY(close->actionInterface());
+        close->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(!host().isVisible());
+    }
 }
 
 QTEST_MAIN(ConverterFormTest)

@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -71,7 +73,7 @@ private slots:
     void linkedUpDownWritesTheField();
     void placeUpDownEndsTheLink();
     void assignedKeyPressReplacesTheFilter();
-    void contextMenuOffersNoPaste();
+    void contextMenuOffersFilteredPaste();
     void focusBackFromAPopupOrWindowKeepsTheCaret_data();
     void focusBackFromAPopupOrWindowKeepsTheCaret();
     void assistiveTextIsTyped_data();
@@ -79,6 +81,9 @@ private slots:
     void captionLabelTakesNoClicks();
     void handlerErrorsAreShownNotThrown();
     void destructorFreesCompanions();
+    void pastedTextIsTyped_data();
+    void pastedTextIsTyped();
+    void draggedFilesAreLeftToTheWindow();
 
 private:
     std::unique_ptr<QWidget> window;
@@ -142,8 +147,9 @@ void NumSpinEditTest::filter_data()
     QTest::newRow("backspace") << false << false << false << none << QString("12") + Backspace + "3" << "13";
     QTest::newRow("delete still edits") << false << false << false << "123" << QString(Home) + Delete << "23";
     QTest::newRow("return and escape") << false << false << false << "5" << QString(Return) + Escape << "5";
-    QTest::newRow("ctrl+v refused") << false << false << false << "1" << QString(CtrlV) << "1";
-    QTest::newRow("shift+insert refused") << false << false << false << "1" << QString(ShiftInsert) << "1";
+    QTest::newRow("ctrl+v pastes, filtered") << false << false << false << "1" << QString(CtrlV) << "17";
+    QTest::newRow("shift+insert pastes, filtered") << false << false << false << "1" << QString(ShiftInsert)
+                                                   << "17";
     QTest::newRow("replaced selection counts") << true << true << true << "1.5" << QString(CtrlA) + "." << "1.5";
     QTest::newRow("minus over a selection from 0") << true << true << true << "12" << QString(CtrlA) + "-" << "-";
     QTest::newRow("ten characters at most") << false << false << false << none << "123456789012" << "1234567890";
@@ -158,7 +164,8 @@ void NumSpinEditTest::filter()
     QFETCH(QString, keys);
     QFETCH(QString, expected);
 
-    QGuiApplication::clipboard()->setText(QStringLiteral("777"));
+    // Pasted text is typed through the filter: only the 7 gets in.
+    QGuiApplication::clipboard()->setText(QStringLiteral("a7\x16"));
     field->setAllowDecComma(comma);
     field->setAllowDecPoint(point);
     field->setAllowNegValue(negative);
@@ -182,7 +189,7 @@ void NumSpinEditTest::newFieldIsLaidOutAndReadsZero()
     QVERIFY(field->Title->text().isEmpty());
     QVERIFY(!field->Title->autoFillBackground());
     QVERIFY(field->upDownLinked());
-    QVERIFY(!field->acceptDrops());
+    QVERIFY(field->acceptDrops()); // for text; files go to the window
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, TdpNumSpinEdit(nullptr));
 }
 
@@ -271,21 +278,40 @@ void NumSpinEditTest::assignedKeyPressReplacesTheFilter()
     QCOMPARE(field->text(), QStringLiteral("9+"));
 }
 
-void NumSpinEditTest::contextMenuOffersNoPaste()
+void NumSpinEditTest::contextMenuOffersFilteredPaste()
 {
-    QGuiApplication::clipboard()->setText(QStringLiteral("777"));
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(field, &event);
+    QGuiApplication::clipboard()->setText(QStringLiteral("abc12"));
+    field->clear();
+    focusField();
+    ovel::test::click(field, Qt::RightButton);
     QMenu *menu = nullptr;
     QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
-    QVERIFY(!menu->actions().isEmpty());
-    bool sawCopy = false;
+    QAction *paste = nullptr;
+    QAction *copy = nullptr;
     for (QAction *action : menu->actions()) {
-        QVERIFY2(!action->text().contains(QStringLiteral("Paste")), qPrintable(action->text()));
-        sawCopy |= action->text().contains(QStringLiteral("Copy"));
+        if (action->text() == QStringLiteral("&Paste"))
+            paste = action;
+        if (action->text() == QStringLiteral("&Copy"))
+            copy = action;
     }
-    QVERIFY(sawCopy);
-    menu->close();
+    QVERIFY(paste && copy);
+    QVERIFY(paste->isEnabled());
+    QVERIFY(!copy->isEnabled());
+    // Chosen from the keyboard, as a user without a pointer would.
+    QTest::keyClick(menu, Qt::Key_P);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(field->text(), QStringLiteral("12"));
+
+    // Nothing to paste: the item is there but greyed.
+    QGuiApplication::clipboard()->clear();
+    ovel::test::click(field, Qt::RightButton);
+    QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+    bool greyed = false;
+    for (QAction *action : menu->actions())
+        greyed |= action->text() == QStringLiteral("&Paste") && !action->isEnabled();
+    QVERIFY(greyed);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
 }
 
 void NumSpinEditTest::focusBackFromAPopupOrWindowKeepsTheCaret_data()
@@ -436,6 +462,117 @@ void NumSpinEditTest::destructorFreesCompanions()
     QPointer<TdpNumSpinEdit> guard = second;
     delete owner;
     QVERIFY(guard.isNull());
+}
+
+void NumSpinEditTest::pastedTextIsTyped_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("text"); // on the clipboard, or dragged
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("ctrl+v into an empty field") << "ctrl+v" << "" << "1536" << "1536";
+    QTest::newRow("ctrl+v keeps number characters") << "ctrl+v" << "" << "abc12" << "12";
+    QTest::newRow("ctrl+v a second point") << "ctrl+v" << "1.5" << ".25" << "1.525";
+    QTest::newRow("ctrl+v past the maximum length") << "ctrl+v" << "12345678" << "9012" << "1234567890";
+    QTest::newRow("ctrl+v a minus not at the start") << "ctrl+v" << "5" << "-3" << "53";
+    QTest::newRow("ctrl+v over the whole text") << "select+ctrl+v" << "1.5" << "2.5" << "2.5";
+    QTest::newRow("shift+insert keeps number characters") << "shift+insert" << "" << "x1,5 kB" << "1,5";
+    QTest::newRow("middle button pastes the selection") << "middle" << "" << "abc12" << "12";
+    QTest::newRow("dropped text") << "drop" << "" << " 1.5.2 " << "1.52";
+    QTest::newRow("dropped text beside text") << "drop" << "7" << "x1" << "71";
+}
+
+void NumSpinEditTest::pastedTextIsTyped()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, before);
+    QFETCH(QString, text);
+    QFETCH(QString, after);
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    const bool selection = route == QLatin1String("middle");
+    if (selection && !clipboard->supportsSelection())
+        QSKIP("This platform has no X11 selection to paste.");
+
+    field->setAllowDecComma(true);
+    field->setAllowDecPoint(true);
+    field->setAllowNegValue(true);
+    focusField();
+    field->setText(before);
+    clipboard->setText(text, selection ? QClipboard::Selection : QClipboard::Clipboard);
+    QTRY_COMPARE(clipboard->text(selection ? QClipboard::Selection : QClipboard::Clipboard), text);
+    changes.clear();
+
+    QWindow *top = window->windowHandle();
+    const QPoint inside = ovel::test::inWindow(field, QPoint(field->width() - 3, field->height() / 2));
+    if (route == QLatin1String("ctrl+v")) {
+        QTest::keyClick(top, Qt::Key_V, Qt::ControlModifier);
+    } else if (route == QLatin1String("select+ctrl+v")) {
+        QTest::keyClick(top, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(top, Qt::Key_V, Qt::ControlModifier);
+    } else if (route == QLatin1String("shift+insert")) {
+        QTest::keyClick(top, Qt::Key_Insert, Qt::ShiftModifier);
+    } else if (route == QLatin1String("middle")) {
+        QTest::mouseClick(top, Qt::MiddleButton, {}, inside);
+    } else {
+        // A drag from another program, dropped at the field's right end.
+        QMimeData data;
+        data.setText(text);
+        QDragEnterEvent enter(inside, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(top, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(inside, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(top, &drop);
+        QVERIFY(drop.isAccepted());
+        QCOMPARE(drop.dropAction(), Qt::CopyAction);
+    }
+    QCOMPARE(field->text(), after);
+    QCOMPARE(changes.isEmpty(), after == before);
+}
+
+void NumSpinEditTest::draggedFilesAreLeftToTheWindow()
+{
+    // A window that takes file drops, as the host does, behind the field.
+    class DropWindow : public QWidget
+    {
+    public:
+        QList<QUrl> dropped;
+
+    protected:
+        void dragEnterEvent(QDragEnterEvent *event) override
+        {
+            event->setAccepted(event->mimeData()->hasUrls());
+        }
+        void dropEvent(QDropEvent *event) override
+        {
+            dropped = event->mimeData()->urls();
+            event->acceptProposedAction();
+        }
+    };
+    DropWindow host;
+    host.setAcceptDrops(true);
+    auto *layout = new QVBoxLayout(&host);
+    auto *box = new QWidget(&host);
+    box->setMinimumSize(200, 30);
+    layout->addWidget(box);
+    auto *onHost = new TdpNumSpinEdit(box);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host, WindowWait));
+
+    // A file manager offers the names as text beside the URLs.
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.bin"))});
+    data.setText(QStringLiteral("/tmp/a.bin"));
+    const QPoint at = ovel::test::inWindow(onHost);
+    QCOMPARE(host.childAt(at), static_cast<QWidget *>(onHost));
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(host.windowHandle(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(host.windowHandle(), &drop);
+    QCOMPARE(host.dropped, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/a.bin"))});
+    QCOMPARE(onHost->text(), QStringLiteral("0"));
+    delete onHost;
 }
 
 QTEST_MAIN(NumSpinEditTest)

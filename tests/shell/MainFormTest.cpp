@@ -25,6 +25,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -1086,6 +1088,18 @@ QColor darkestIn(const QImage &image, const QRect &area)
 }
 
 // Black text reads as a dark neutral grey at worst; the accent is olive.
+// The WCAG contrast ratio of two colours, 1 to 21.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 bool isBlackText(const QColor &colour)
 {
     return colour.red() < 70 && qAbs(colour.red() - colour.blue()) < 12;
@@ -1098,21 +1112,25 @@ void MainFormTest::menusMarkTheItemUnderTheMouseInGrey()
     TOvelStyle style;
     makeHost();
     attachTool();
-    host->mbMain->setStyle(&style);
+    for (QWidget *styled : {static_cast<QWidget *>(host->mbMain), static_cast<QWidget *>(host->miFile),
+                            static_cast<QWidget *>(host->miHelp), static_cast<QWidget *>(host->pabMain)})
+        styled->setStyle(&style);
     showHost();
 
     // The menu bar writes in black although the window takes the accent.
     const QRect help = host->mbMain->actionGeometry(host->miHelp->menuAction());
     QVERIFY2(isBlackText(darkestIn(host->mbMain->grab().toImage(), help)), "menu bar text");
 
-    // An open menu's title is filled flat, to its corners, with the pale grey
-    // and stays black.
+    // An open menu's title is filled flat with the pale grey inside a dark
+    // frame at its edges, and stays black.
     host->mbMain->setActiveAction(host->miFile->menuAction());
     QVERIFY(QTest::qWaitForWindowExposed(host->miFile, WindowWait));
     const QRect file = host->mbMain->actionGeometry(host->miFile->menuAction());
     const QImage bar = host->mbMain->grab().toImage();
-    QCOMPARE(bar.pixelColor(file.topLeft()), MenuSelectionColour);
-    QCOMPARE(bar.pixelColor(file.bottomRight()), MenuSelectionColour);
+    QCOMPARE(bar.pixelColor(file.topLeft()), MenuSelectionFrameColour);
+    QCOMPARE(bar.pixelColor(file.bottomRight()), MenuSelectionFrameColour);
+    QCOMPARE(bar.pixelColor(file.topLeft() + QPoint(1, 1)), MenuSelectionColour);
+    QCOMPARE(bar.pixelColor(file.bottomRight() - QPoint(1, 1)), MenuSelectionColour);
     QVERIFY2(isBlackText(darkestIn(bar, file)), "open menu's title");
     host->miFile->hide();
 
@@ -1125,7 +1143,21 @@ void MainFormTest::menusMarkTheItemUnderTheMouseInGrey()
         menu->setActiveAction(last);
         const QImage picture = menu->grab().toImage();
         const QRect selected = menu->actionGeometry(last);
+
         QCOMPARE(picture.pixelColor(selected.right() - 2, selected.top() + 2), MenuSelectionColour);
+        // Framed, so that the keyboard's place shows: at least 3:1 against
+        // the menu's ground beside it.
+        for (const QPoint edge : {QPoint(selected.center().x(), selected.top() + 1),
+                                  QPoint(selected.center().x(), selected.bottom() - 1),
+                                  QPoint(selected.left() + 1, selected.center().y()),
+                                  QPoint(selected.right() - 1, selected.center().y())})
+            QVERIFY2(picture.pixelColor(edge) == MenuSelectionFrameColour,
+                     qPrintable(QStringLiteral("%1,%2 in %3: %4").arg(edge.x()).arg(edge.y()).arg(menu->title(), picture.pixelColor(edge).name())));
+        QAction *first = menu->actions().constFirst();
+        const QColor ground = picture.pixelColor(menu->actionGeometry(first).right() - 2,
+                                                 menu->actionGeometry(first).top() + 2);
+        QVERIFY2(contrast(picture.pixelColor(selected.center().x(), selected.top() + 1), ground) >= 3.0,
+                 qPrintable(ground.name()));
         QVERIFY2(isBlackText(darkestIn(picture, selected.adjusted(selected.height(), 1, -1, -1))),
                  qPrintable(menu->title()));
         for (QAction *other : menu->actions()) {

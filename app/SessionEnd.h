@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+#include <QPoint>
+#include <QTimer>
+
+class QSocketNotifier;
+class TfrmMain;
+
+// The end of a session must not lose the settings.
+//
+// SIGTERM (logout), SIGHUP (the terminal closed) and SIGINT (Ctrl+C) close
+// the host window as Ctrl+Q does, so its destructor saves and the program
+// leaves with status 0. The handler only writes a byte to a pipe; the event
+// loop reads it through a socket notifier and does the rest.
+//
+// A host window that the X server destroys from outside (xdotool
+// windowclose, a misbehaving window manager) is saved at once and the
+// program quits instead of living on without a window.
+//
+// A broken X connection ends the toolkit with no chance to save, so the
+// place is saved whenever a move ends (no move for MoveSettleMs) and the
+// modes whenever they change; the save at exit stays as it is.
+//
+// One instance at a time: the signal handlers are process-wide. The
+// destructor gives the three signals their default handling back.
+class TSessionEnd : public QObject, public QAbstractNativeEventFilter
+{
+    Q_OBJECT
+
+public:
+    static constexpr int MoveSettleMs = 400;
+
+    // host must outlive this object. Throws std::system_error when the pipe
+    // or a handler cannot be set up, std::logic_error for a second instance.
+    explicit TSessionEnd(TfrmMain *host);
+    ~TSessionEnd() override;
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void signalled();
+    // Saves now if the place or a mode differs from the last save; a failure
+    // is left for the save at exit to report.
+    void saveIfChanged();
+
+    TfrmMain *m_host;
+    QSocketNotifier *m_notifier = nullptr;
+    QTimer m_moveSettled;
+    QPoint m_savedPlace;
+    bool m_savedSlim = false;
+    bool m_savedStayOnTop = false;
+};

@@ -1,0 +1,215 @@
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+// The real program, started as a process in a folder of its own (its
+// settings file lives beside it), ended the ways a session ends.
+namespace {
+
+constexpr int Wait = 30000;
+
+bool onX()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(Wait))
+        return {};
+    return QString::fromLatin1(process.readAllStandardOutput());
+}
+
+// The program's visible top-level window, once it is mapped.
+QString windowOf(qint64 pid)
+{
+    const QString found = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
+                                                          QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                                          QString::number(pid)});
+    return found.section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+std::optional<int> savedValue(const QByteArray &ini, const char *key)
+{
+    const QRegularExpression line(QStringLiteral("^%1=(-?\\d+)\\r?$").arg(QLatin1String(key)),
+                                  QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = line.match(QString::fromLatin1(ini));
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toInt();
+}
+
+} // namespace
+
+class SessionEndTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void signalsCloseAndSave_data();
+    void signalsCloseAndSave();
+    void windowDestroyedFromOutsideSavesAndEnds();
+    void movedPlaceIsSavedWithoutAnExit();
+    void placeOffTheScreenOpensVisible_data();
+    void placeOffTheScreenOpensVisible();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+    QString program;
+    std::unique_ptr<QProcess> process;
+
+    QString ini() const { return dir->filePath(QStringLiteral("PelmarOvel.ini")); }
+    QByteArray settings() const
+    {
+        QFile file(ini());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void start(const QByteArray &place = "Left=40\r\nTop=40\r\n", const QByteArray &slim = "0")
+    {
+        QFile file(ini());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        // No StayOnTop key: only a save writes one.
+        file.write("[Main]\r\nSlim=" + slim + "\r\n" + place);
+        file.close();
+        process = std::make_unique<QProcess>();
+        process->setProcessChannelMode(QProcess::ForwardedChannels);
+        process->start(program, {});
+        QVERIFY(process->waitForStarted(Wait));
+    }
+    // Moves the window as a window manager or a user would, from outside;
+    // returns the X window's id, or an empty string on the offscreen tier.
+    QString moveTo(int left, int top)
+    {
+        if (!onX()) {
+            // Nothing shows the window's state from outside: give it time to start.
+            QTest::qWait(1500);
+            return {};
+        }
+        const QString id = windowOf(process->processId());
+        if (id.isEmpty())
+            return {};
+        // The program puts itself at its saved place once the window
+        // manager has framed it; a person's move comes after that.
+        QTest::qWait(1000);
+        run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), id,
+                                        QString::number(left), QString::number(top)});
+        return id;
+    }
+    void verifyMovedPlaceSaved(int left, int top)
+    {
+        const QByteArray saved = settings();
+        QVERIFY2(savedValue(saved, "StayOnTop").has_value(), saved.constData());
+        if (!onX())
+            return;
+        // The window manager places the frame; the client lands within it.
+        QVERIFY2(qAbs(*savedValue(saved, "Left") - left) <= 40, saved.constData());
+        QVERIFY2(qAbs(*savedValue(saved, "Top") - top) <= 40, saved.constData());
+    }
+};
+
+void SessionEndTest::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    // A copy of its own, so that the settings file beside it is this test's.
+    program = dir->filePath(QStringLiteral("PelmarOvel"));
+    QVERIFY(QFile::copy(QStringLiteral(OVEL_PROGRAM), program));
+}
+
+void SessionEndTest::signalsCloseAndSave_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::newRow("SIGTERM, the session's logout") << int(SIGTERM);
+    QTest::newRow("SIGHUP, the terminal closed") << int(SIGHUP);
+    QTest::newRow("SIGINT, Ctrl+C") << int(SIGINT);
+}
+
+void SessionEndTest::signalsCloseAndSave()
+{
+    QFETCH(int, number);
+    start();
+    moveTo(420, 310);
+    QVERIFY(::kill(pid_t(process->processId()), number) == 0);
+    QVERIFY(process->waitForFinished(Wait));
+    QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process->exitCode(), 0);
+    verifyMovedPlaceSaved(420, 310);
+}
+
+void SessionEndTest::windowDestroyedFromOutsideSavesAndEnds()
+{
+    if (!onX())
+        QSKIP("Only an X server destroys a window from outside.");
+    start();
+    const QString id = moveTo(300, 220);
+    QVERIFY(!id.isEmpty());
+    run(QStringLiteral("xdotool"), {QStringLiteral("windowclose"), id});
+    QVERIFY(process->waitForFinished(Wait));
+    QCOMPARE(process->exitCode(), 0);
+    verifyMovedPlaceSaved(300, 220);
+}
+
+void SessionEndTest::movedPlaceIsSavedWithoutAnExit()
+{
+    if (!onX())
+        QSKIP("The offscreen platform has nothing to move the window from outside.");
+    start();
+    QVERIFY(!moveTo(500, 400).isEmpty());
+    // A broken X connection ends the program with no save at exit: what the
+    // file holds then is what was saved when the move ended.
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(savedValue(settings(), "Left").value_or(0) - 500) <= 40 &&
+                                 qAbs(savedValue(settings(), "Top").value_or(0) - 400) <= 40,
+                             Wait);
+    process->kill();
+    QVERIFY(process->waitForFinished(Wait));
+    verifyMovedPlaceSaved(500, 400);
+}
+
+void SessionEndTest::placeOffTheScreenOpensVisible_data()
+{
+    QTest::addColumn<QByteArray>("place");
+    QTest::addColumn<QByteArray>("slim");
+    QTest::newRow("below and right") << QByteArray("Left=5000\r\nTop=4000\r\n") << QByteArray("0");
+    QTest::newRow("above and left") << QByteArray("Left=-2000\r\nTop=-2000\r\n") << QByteArray("0");
+    QTest::newRow("slim, below and right") << QByteArray("Left=5000\r\nTop=4000\r\n") << QByteArray("1");
+    QTest::newRow("left alone, far off") << QByteArray("Left=9000\r\n") << QByteArray("0");
+}
+
+void SessionEndTest::placeOffTheScreenOpensVisible()
+{
+    QFETCH(QByteArray, place);
+    QFETCH(QByteArray, slim);
+    if (!onX())
+        QSKIP("Screens and places are the X server's.");
+    start(place, slim);
+    const QString id = windowOf(process->processId());
+    QVERIFY(!id.isEmpty());
+    QTest::qWait(1000);
+    // Wholly on the screen, as the X server has the window.
+    const QString geometry = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), id});
+    const QRegularExpression numbers(QStringLiteral("Position: (-?\\d+),(-?\\d+).*Geometry: (\\d+)x(\\d+)"),
+                                     QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = numbers.match(geometry);
+    QVERIFY2(match.hasMatch(), qPrintable(geometry));
+    const QRect window(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
+                       match.captured(4).toInt());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // The client's top 50 pixels (menu bar and title band) lie on the screen
+    // across their whole width, so the window can be grabbed there.
+    QVERIFY2(screen.contains(QRect(window.topLeft(), QSize(window.width(), 50))), qPrintable(geometry));
+    QVERIFY2(screen.intersects(window), qPrintable(geometry));
+    QVERIFY(::kill(pid_t(process->processId()), SIGTERM) == 0);
+    QVERIFY(process->waitForFinished(Wait));
+}
+
+QTEST_MAIN(SessionEndTest)
+#include "SessionEndTest.moc"
