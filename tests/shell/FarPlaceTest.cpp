@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -53,18 +54,19 @@ void FarPlaceTest::anyPlaceStartsAndSaves_data()
 {
     QTest::addColumn<Place>("left");
     QTest::addColumn<Place>("top");
-    QTest::addColumn<Place>("savedLeft"); // on the offscreen platform
+    QTest::addColumn<Place>("savedLeft"); // on the offscreen platform; none: anywhere on the screen
     QTest::addColumn<Place>("savedTop");
 
-    QTest::newRow("largest left, smallest top") << Place(Max) << Place(Min) << Place(Farthest) << Place(Nearest);
-    QTest::newRow("smallest left, largest top") << Place(Min) << Place(Max) << Place(Nearest) << Place(Farthest);
-    QTest::newRow("both largest") << Place(Max) << Place(Max) << Place(Farthest) << Place(Farthest);
-    QTest::newRow("both smallest") << Place(Min) << Place(Min) << Place(Nearest) << Place(Nearest);
-    QTest::newRow("one short of the largest") << Place(Max - 1) << Place(Max - 354) << Place(Farthest)
-                                              << Place(Farthest);
-    QTest::newRow("farthest kept as it is") << Place(Farthest) << Place(Nearest) << Place(Farthest) << Place(Nearest);
-    QTest::newRow("largest left alone") << Place(Max) << Place() << Place(Farthest) << Place();
-    QTest::newRow("smallest top alone") << Place() << Place(Min) << Place() << Place(Nearest);
+    // A place that far out cannot be grabbed: the window opens on the
+    // screen instead, and is saved there.
+    QTest::newRow("largest left, smallest top") << Place(Max) << Place(Min) << Place() << Place();
+    QTest::newRow("smallest left, largest top") << Place(Min) << Place(Max) << Place() << Place();
+    QTest::newRow("both largest") << Place(Max) << Place(Max) << Place() << Place();
+    QTest::newRow("both smallest") << Place(Min) << Place(Min) << Place() << Place();
+    QTest::newRow("one short of the largest") << Place(Max - 1) << Place(Max - 354) << Place() << Place();
+    QTest::newRow("farthest kept in range") << Place(Farthest) << Place(Nearest) << Place() << Place();
+    QTest::newRow("largest left alone") << Place(Max) << Place() << Place() << Place();
+    QTest::newRow("smallest top alone") << Place() << Place(Min) << Place() << Place();
     QTest::newRow("ordinary place") << Place(-20) << Place(200) << Place(-20) << Place(200);
 }
 
@@ -106,6 +108,13 @@ void FarPlaceTest::anyPlaceStartsAndSaves()
     const Place writtenLeft = ovel::profile::intValue(saved, "Main", "Left");
     const Place writtenTop = ovel::profile::intValue(saved, "Main", "Top");
     QVERIFY2(writtenLeft && writtenTop, saved.c_str());
+    // The frame's corner may stand a frame's width outside the screen while
+    // the window itself is on it.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry().adjusted(-50, -50, 0, 0);
+    if (!savedLeft)
+        QVERIFY2(*writtenLeft >= screen.left() && *writtenLeft <= screen.right(), saved.c_str());
+    if (!savedTop)
+        QVERIFY2(*writtenTop >= screen.top() && *writtenTop <= screen.bottom(), saved.c_str());
     // A window system places the window as it can; only offscreen keeps a
     // place, and only one that does not start left of or above the screen.
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
