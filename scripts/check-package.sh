@@ -45,7 +45,7 @@ odd=$(cd "$stage" && find . -mindepth 1 \( -type d ! -perm 0755 \) -o \( -type f
 
 echo "--- staged programs"
 version=$(sed -n 's/^project(PelmarOvel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-[ "$("$stage/usr/bin/ovel" --version)" = "$version" ] || fail "staged ovel --version is not $version"
+[ "$("$stage/usr/bin/ovel" --version | head -n 1)" = "ovel (Pelmar Ovel) $version" ] || fail "staged ovel --version is not ovel (Pelmar Ovel) $version"
 # The type name comes from the module, which an installed ovel finds in the
 # package's own library folder.
 grep -qx 'ShellType: ..*' <("$stage/usr/bin/ovel" --version-info "$stage/usr/bin/ovel") ||
