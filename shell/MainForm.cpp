@@ -25,6 +25,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 #include <limits>
 
 namespace {
@@ -267,6 +268,11 @@ void TfrmMain::applyWindowFlags()
     if (wasVisible) {
         move(at);
         show();
+        // Mapped anew, the window asks again to stay above the others.
+        if (m_prefsStayOnTop && windowHandle()) {
+            m_askAboveWhenMapped = true;
+            windowHandle()->installEventFilter(this);
+        }
     }
 }
 
@@ -547,6 +553,8 @@ bool TfrmMain::nativeWindowEvent(QEvent *event)
 {
     if (event->type() == QEvent::Expose && windowHandle()->isExposed()) {
         windowHandle()->removeEventFilter(this);
+        if (std::exchange(m_askAboveWhenMapped, false) && m_prefsStayOnTop)
+            askToStayAbove(windowHandle());
         applyPendingPlace();
         keepGrabbable();
     }

@@ -226,4 +226,6 @@ private:
     Qt::MouseButton m_moveButton = Qt::NoButton;
     QPoint m_moveOffset;
     bool m_closePressed = false;
+    // Set from a mode switch that mapped the window anew until it shows.
+    bool m_askAboveWhenMapped = false;
 };

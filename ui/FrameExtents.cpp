@@ -108,3 +108,28 @@ std::optional<QMargins> requestFrameExtents(Qt::WindowFlags flags, const QSize &
         QThread::msleep(2);
     }
 }
+
+void askToStayAbove(QWindow *window)
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c || !window || !window->handle())
+        return;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_atom_t state = atom(c, "_NET_WM_STATE");
+    const xcb_atom_t above = atom(c, "_NET_WM_STATE_ABOVE");
+    if (!screen || state == XCB_ATOM_NONE || above == XCB_ATOM_NONE)
+        return;
+    xcb_client_message_event_t message;
+    std::memset(&message, 0, sizeof message);
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window->winId());
+    message.type = state;
+    message.data.data32[0] = 1; // add
+    message.data.data32[1] = above;
+    message.data.data32[3] = 1; // from a normal application
+    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(c);
+}

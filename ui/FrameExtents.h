@@ -17,3 +17,12 @@
 // requests, or no answer within wait (the caller then keeps what it knows).
 std::optional<QMargins> requestFrameExtents(Qt::WindowFlags flags, const QSize &fixedSize,
                                             std::chrono::milliseconds wait);
+
+class QWindow;
+
+// Asks the window manager to keep the mapped window above the others
+// (_NET_WM_STATE_ABOVE). A window manager forgets a window's states when the
+// window is unmapped, as a change of its frame does, and the state the
+// window carries when it is mapped again may arrive too late to count.
+// Nothing where there is no X11 display or the window is not mapped.
+void askToStayAbove(QWindow *window);
