@@ -40,91 +40,43 @@ std::string readAll(int fd)
     return text;
 }
 
-// Runs the built `ovel` with the arguments and this environment (LOCPATH
-// added, so the tests' own locales are found), `input` as standard input.
-Result ovelWith(std::vector<std::string> arguments, std::vector<std::string> environment,
-                const std::string &input = "")
+// Runs program with the arguments (the first is its own name) and exactly
+// this environment: standard input from inputPath when given, standard
+// output and error collected, the exit status.
+Result spawn(const char *program, std::vector<std::string> arguments, std::vector<std::string> environment,
+             const std::string &inputPath, bool pipeSignalAtDefault)
 {
-    TempFolder folder;
-    const std::string inputPath = folder.file("input", 0);
-    std::ofstream(inputPath, std::ios::binary) << input;
-
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0)
         return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, inputPath.c_str(), O_RDONLY, 0);
+    if (!inputPath.empty())
+        posix_spawn_file_actions_addopen(&actions, 0, inputPath.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, err[0]);
-
-    arguments.insert(arguments.begin(), OVEL_BINARY);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (pipeSignalAtDefault) {
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    }
     std::vector<char *> argv;
     for (std::string &a : arguments)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    environment.push_back("LOCPATH=" OVEL_TEST_LOCALES);
-    // Sanitizer builds pass their settings (suppressions) on to `ovel`.
-    for (const char *name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
-        if (const char *value = std::getenv(name))
-            environment.push_back(std::string(name) + "=" + value);
     std::vector<char *> envp;
     for (std::string &e : environment)
         envp.push_back(e.data());
     envp.push_back(nullptr);
 
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, OVEL_BINARY, &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    close(err[1]);
-    Result result;
-    result.out = readAll(out[0]);
-    result.err = readAll(err[0]);
-    int status = 0;
-    if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-        result.status = WEXITSTATUS(status);
-    return result;
-}
-
-// Runs the built `ovel` with the arguments in the given locale.
-Result ovel(std::vector<std::string> arguments, const std::string &locale = "C", const std::string &input = "")
-{
-    return ovelWith(std::move(arguments), {"LC_ALL=" + locale}, input);
-}
-
-// Runs a shell command line with this `ovel` first on the path, in the C
-// locale: its standard output, standard error and exit status.
-Result shell(const std::string &commandLine)
-{
-    const std::string binary = OVEL_BINARY;
-    std::string sh = "/bin/sh", dashC = "-c", command = commandLine;
-    int out[2], err[2];
-    if (pipe(out) != 0 || pipe(err) != 0)
-        return Result{};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, err[0]);
-    std::string pathVariable = "PATH=" + binary.substr(0, binary.rfind('/')) + ":/usr/sbin:/usr/bin:/sbin:/bin";
-    std::string lcAll = "LC_ALL=C";
-    char *argv[] = {sh.data(), dashC.data(), command.data(), nullptr};
-    char *envp[] = {pathVariable.data(), lcAll.data(), nullptr};
-    // The shell starts with SIGPIPE at its default, whatever this process
-    // does with it: a shell cannot undo an ignored signal it inherits.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t pipeSignal;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, envp);
+    const int spawned = posix_spawn(&pid, program, &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     close(out[1]);
@@ -136,6 +88,41 @@ Result shell(const std::string &commandLine)
     if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
         result.status = WEXITSTATUS(status);
     return result;
+}
+
+// Runs the built `ovel` with the arguments and this environment (LOCPATH
+// added, so the tests' own locales are found), `input` as standard input.
+Result ovelWith(std::vector<std::string> arguments, std::vector<std::string> environment,
+                const std::string &input = "")
+{
+    TempFolder folder;
+    const std::string inputPath = folder.file("input", 0);
+    std::ofstream(inputPath, std::ios::binary) << input;
+    arguments.insert(arguments.begin(), OVEL_BINARY);
+    environment.push_back("LOCPATH=" OVEL_TEST_LOCALES);
+    // Sanitizer builds pass their settings (suppressions) on to `ovel`.
+    for (const char *name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+        if (const char *value = std::getenv(name))
+            environment.push_back(std::string(name) + "=" + value);
+    return spawn(OVEL_BINARY, std::move(arguments), std::move(environment), inputPath, false);
+}
+
+// Runs the built `ovel` with the arguments in the given locale.
+Result ovel(std::vector<std::string> arguments, const std::string &locale = "C", const std::string &input = "")
+{
+    return ovelWith(std::move(arguments), {"LC_ALL=" + locale}, input);
+}
+
+// Runs a shell command line with this `ovel` first on the path, in the C
+// locale: its standard output, standard error and exit status. The shell
+// starts with SIGPIPE at its default, whatever this process does with it: a
+// shell cannot undo an ignored signal it inherits.
+Result shell(const std::string &commandLine)
+{
+    const std::string binary = OVEL_BINARY;
+    return spawn("/bin/sh", {"/bin/sh", "-c", commandLine},
+                 {"PATH=" + binary.substr(0, binary.rfind('/')) + ":/usr/sbin:/usr/bin:/sbin:/bin", "LC_ALL=C"}, "",
+                 true);
 }
 
 TEST(Process, PrintsTheListingWithExplicitSeparators)
