@@ -64,12 +64,14 @@ TSessionEnd::TSessionEnd(TfrmMain *host) : m_host(host)
     m_savedPlace = m_host->pos();
     m_savedSlim = m_host->PrefsSlim();
     m_savedStayOnTop = m_host->PrefsStayOnTop();
+    m_savedToolPrefs = m_host->ToolPrefs();
     m_moveSettled.setSingleShot(true);
     m_moveSettled.setInterval(MoveSettleMs);
     connect(&m_moveSettled, &QTimer::timeout, this, &TSessionEnd::saveIfChanged);
     m_host->installEventFilter(this);
     connect(m_host, &TfrmMain::PrefsSlimChanged, this, &TSessionEnd::saveIfChanged);
     connect(m_host->actStayOnTop, &QAction::toggled, this, &TSessionEnd::saveIfChanged);
+    connect(m_host, &TfrmMain::ToolPrefsChanged, this, &TSessionEnd::saveIfChanged);
     qApp->installNativeEventFilter(this);
 }
 
@@ -105,7 +107,8 @@ void TSessionEnd::saveIfChanged()
     if (!m_host->isVisible())
         return;
     const QPoint place = m_host->pos();
-    if (place == m_savedPlace && m_host->PrefsSlim() == m_savedSlim && m_host->PrefsStayOnTop() == m_savedStayOnTop)
+    if (place == m_savedPlace && m_host->PrefsSlim() == m_savedSlim && m_host->PrefsStayOnTop() == m_savedStayOnTop &&
+        m_host->ToolPrefs() == m_savedToolPrefs)
         return;
     try {
         m_host->SavePrefs();
@@ -116,6 +119,7 @@ void TSessionEnd::saveIfChanged()
     m_savedPlace = place;
     m_savedSlim = m_host->PrefsSlim();
     m_savedStayOnTop = m_host->PrefsStayOnTop();
+    m_savedToolPrefs = m_host->ToolPrefs();
 }
 
 bool TSessionEnd::eventFilter(QObject *watched, QEvent *event)

@@ -5,6 +5,10 @@
 #include <QPoint>
 #include <QTimer>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 class QSocketNotifier;
 class TfrmMain;
 
@@ -21,7 +25,8 @@ class TfrmMain;
 //
 // A broken X connection ends the toolkit with no chance to save, so the
 // place is saved whenever a move ends (no move for MoveSettleMs) and the
-// modes whenever they change; the save at exit stays as it is.
+// modes and the tool's options whenever they change; the save at exit stays
+// as it is.
 //
 // One instance at a time: the signal handlers are process-wide. The
 // destructor gives the three signals their default handling back.
@@ -54,4 +59,5 @@ private:
     QPoint m_savedPlace;
     bool m_savedSlim = false;
     bool m_savedStayOnTop = false;
+    std::vector<std::pair<std::string, std::string>> m_savedToolPrefs;
 };

@@ -376,6 +376,7 @@ void TfrmMain::LoadPrefs()
     using ovel::profile::intValue;
     // One read of the file for all four keys.
     const std::string text = ovel::profile::readFileText(settingsPath());
+    m_loadedPrefs = text;
     setPrefsSlim(intValue(text, SettingsSection, "Slim").value_or(0) != 0);
     setPrefsStayOnTop(intValue(text, SettingsSection, "StayOnTop").value_or(0) != 0);
     // A missing position leaves the placement to the window system, axis by
@@ -440,9 +441,11 @@ void TfrmMain::SavePrefs()
     if (file != ovel::profile::settingsPathFor(m_executablePath))
         ovel::settings::prepareFolderFor(file);
     const std::string left = std::to_string(pos().x()), top = std::to_string(pos().y());
-    // One write of all four: the file holds this save whole or the last one.
-    const ovel::profile::KeyValue prefs[] = {
+    // One write of all four and the tool's: the file holds this save whole or the last one.
+    std::vector<ovel::profile::KeyValue> prefs = {
         {"Slim", m_prefsSlim ? "1" : "0"}, {"StayOnTop", m_prefsStayOnTop ? "1" : "0"}, {"Left", left}, {"Top", top}};
+    for (const auto &[key, value] : m_toolPrefs)
+        prefs.push_back({key, value});
     ovel::profile::writeStrings(file, SettingsSection, prefs);
 }
 
@@ -701,4 +704,36 @@ void TfrmMain::dropEvent(QDropEvent *event)
         if (m_onAfterFileDrop)
             m_onAfterFileDrop(this);
     });
+}
+
+std::optional<std::string> TfrmMain::LoadedToolPref(std::string_view key) const
+{
+    return ovel::profile::findValue(m_loadedPrefs, SettingsSection, key);
+}
+
+void TfrmMain::setToolPref(std::string_view key, std::string_view value)
+{
+    const auto it = std::ranges::find_if(m_toolPrefs, [key](const auto &pref) { return pref.first == key; });
+    if (it == m_toolPrefs.end())
+        m_toolPrefs.emplace_back(key, value);
+    else if (it->second != value)
+        it->second = value;
+    else
+        return;
+    emit ToolPrefsChanged();
+}
+
+void TfrmMain::addToolMenu(QMenu *menu)
+{
+    menu->setFont(formFont());
+    setMenuColours(menu);
+    // Above the separator that sets Exit apart.
+    for (QMenu *host : {miFile, pabMain}) {
+        const QList<QAction *> items = host->actions();
+        const auto exit = std::ranges::find_if(items, [this](QAction *item) { return item == actExit || item == pabExit; });
+        QAction *before = exit == items.end() ? nullptr : *exit;
+        if (exit != items.end() && exit != items.begin() && (*std::prev(exit))->isSeparator())
+            before = *std::prev(exit);
+        host->insertMenu(before, menu);
+    }
 }

@@ -17,6 +17,9 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 // The host window a tool fills with its own panel: menu bar, title band,
@@ -139,10 +142,25 @@ public:
     QString SettingsFile() const;
     std::filesystem::path settingsPath() const;
 
+    // A tool's own options live in the host's section of the settings file,
+    // written after the host's four keys in the same single save. The tool
+    // reads its value as the file held it at load, and sets a value once it
+    // has one to keep; a key never set is never written, so a file stays as
+    // it was for a tool that keeps its default. ToolPrefsChanged follows
+    // every new value.
+    std::optional<std::string> LoadedToolPref(std::string_view key) const;
+    void setToolPref(std::string_view key, std::string_view value);
+    const std::vector<std::pair<std::string, std::string>> &ToolPrefs() const { return m_toolPrefs; }
+
+    // A tool's submenu, in the File menu and in the right-click menu, just
+    // above their Exit, in the menus' font and colours.
+    void addToolMenu(QMenu *menu);
+
 signals:
     // The frame comes and goes with slim mode; a tool whose layout depends
     // on the mode follows it from here.
     void PrefsSlimChanged(bool slim);
+    void ToolPrefsChanged();
 
 public:
     // Reads the settings file: modes, then the place. A Left or Top saved
@@ -228,4 +246,8 @@ private:
     bool m_closePressed = false;
     // Set from a mode switch that mapped the window anew until it shows.
     bool m_askAboveWhenMapped = false;
+
+    // The settings file's text as LoadPrefs read it, and the tool's keys.
+    std::string m_loadedPrefs;
+    std::vector<std::pair<std::string, std::string>> m_toolPrefs;
 };
