@@ -74,6 +74,8 @@ Binary binaryOf(long double x)
 
 // The scale s that puts |x| x 10^s in [10^18, 10^20): |x| lies in
 // [2^t, 2^(t+1)) and 2^t in [10^k, 10^(k+1)) with k = floor(t log10 2).
+// The shift by 52 gives that floor for every t within +-16700, which covers
+// the products x x 2^twos that stay within 10^+-4950 as well.
 int scaleFor(const Binary &b)
 {
     const __int128 t = b.exponent + 63;
@@ -264,7 +266,9 @@ struct Scaled
     int scale;
 };
 
-Scaled scaled(long double x, const Binary &b, bool settleExactly)
+bool scaledAtLeast(const Binary &b, int scale, unsigned __int128 n);
+
+Scaled scaled(const Binary &b, bool settleExactly)
 {
     Scaled result;
     result.scale = scaleFor(b);
@@ -286,7 +290,7 @@ Scaled scaled(long double x, const Binary &b, bool settleExactly)
             // Start one below the bound and step up while y reaches the next
             // integer, so that both answers of the comparison are used.
             result.integer = lower - 1;
-            while (detail::scaledAtLeast(x, result.scale, result.integer + 1))
+            while (scaledAtLeast(b, result.scale, result.integer + 1))
                 ++result.integer;
         }
     }
@@ -306,17 +310,14 @@ std::pair<u64, u64> dividedBy(u128 y)
     return {high * q + low / Divisor + part / Divisor, part % Divisor};
 }
 
-Digits digitsOf(long double x, bool settleExactly)
+// The digits of a non-zero b, whose exponent may lie outside the extended
+// range as long as its value stays within 10^-4950 .. 10^4950.
+Digits digitsOf(const Binary &b, bool settleExactly)
 {
-    const Binary b = binaryOf(x);
-    if (b.field == base::ExponentField)
-        throw std::overflow_error("Floating point overflow");
     Digits result;
-    if (b.field == 0) // zero and denormals print as zero
-        return result;
     result.negative = b.negative;
 
-    const Scaled y = scaled(x, b, settleExactly);
+    const Scaled y = scaled(b, settleExactly);
     // Round the 19 or 20 digits to 18, to nearest with ties to even.
     const bool twenty = y.integer >= TenTo19;
     const u64 divisor = twenty ? 100 : 10;
@@ -348,11 +349,55 @@ Digits digitsOf(long double x, bool settleExactly)
     return result;
 }
 
+Digits digitsOf(long double x, bool settleExactly)
+{
+    const Binary b = binaryOf(x);
+    if (b.field == base::ExponentField)
+        throw std::overflow_error("Floating point overflow");
+    if (b.field == 0) // zero and denormals print as zero
+        return Digits{};
+    return digitsOf(b, settleExactly);
+}
+
+bool scaledAtLeast(const Binary &b, int scale, unsigned __int128 n)
+{
+    // Compare mantissa x 5^s x 2^(e+s) with n for s >= 0, and
+    // mantissa x 2^(e+s) with n x 5^-s for s < 0.
+    Big left = bigOf(b.mantissa);
+    Big right = bigOf(n);
+    if (scale >= 0)
+        multiplyByPowerOf5(left, scale);
+    else
+        multiplyByPowerOf5(right, -scale);
+    const int twos = b.exponent + scale;
+    if (twos >= 0)
+        shiftLeft(left, twos);
+    else
+        shiftLeft(right, -twos);
+    return compare(left, right) >= 0;
+}
+
 } // namespace
 
 Digits significantDigits(long double x)
 {
     return digitsOf(x, false);
+}
+
+Digits significantDigits(long double x, int twos)
+{
+    Binary b = binaryOf(x);
+    if (b.field == base::ExponentField)
+        throw std::overflow_error("Floating point overflow");
+    if (b.mantissa == 0)
+        return Digits{};
+    if (b.field == 0) // a denormal's exponent is that of the smallest normal values
+        ++b.exponent;
+    // The top bit in place, as the scale and the tables expect.
+    const int leadingZeros = __builtin_clzll(b.mantissa);
+    b.mantissa <<= leadingZeros;
+    b.exponent += twos - leadingZeros;
+    return digitsOf(b, false);
 }
 
 Digits cutDigits(Digits digits, int w)
@@ -444,21 +489,7 @@ namespace detail {
 
 bool scaledAtLeast(long double x, int scale, unsigned __int128 n)
 {
-    const Binary b = binaryOf(x);
-    // Compare mantissa x 5^s x 2^(e+s) with n for s >= 0, and
-    // mantissa x 2^(e+s) with n x 5^-s for s < 0.
-    Big left = bigOf(b.mantissa);
-    Big right = bigOf(n);
-    if (scale >= 0)
-        multiplyByPowerOf5(left, scale);
-    else
-        multiplyByPowerOf5(right, -scale);
-    const int twos = b.exponent + scale;
-    if (twos >= 0)
-        shiftLeft(left, twos);
-    else
-        shiftLeft(right, -twos);
-    return compare(left, right) >= 0;
+    return ovel::engine::scaledAtLeast(binaryOf(x), scale, n);
 }
 
 Digits significantDigitsSettledExactly(long double x)

@@ -25,6 +25,14 @@ struct Digits
 // value with ties to even. Zero and values below the normal range give zero.
 Digits significantDigits(long double x);
 
+// The 18 significant digits of the exact product x x 2^twos, correctly
+// rounded as above, where the product itself may lie beyond the extended
+// range (a denormal x included): the way to the digits of x x 2^a x 10^b,
+// which are these with the exponent moved by b. The product must be zero or
+// lie within 10^-4950 .. 10^4950; x must be finite (else
+// std::overflow_error).
+Digits significantDigits(long double x, int twos);
+
 // The digits cut to the first w (w <= 18), rounding half away from zero on the
 // digit string, with trailing zeros dropped.
 Digits cutDigits(Digits digits, int w);

@@ -319,9 +319,11 @@ std::string rowText(long double v, int unit, int row, bool fixedFormat, const Se
     return fixedFormat ? fixedText(x, separators) : generalText(x, separators);
 }
 
-std::string fixedText(long double x, const Separators &separators)
+namespace {
+
+// The fixed form of a value's 18 significant digits.
+std::string fixedText(const Digits &all, const Separators &separators)
 {
-    const Digits all = significantDigits(x);
     const Digits d = cutDigits(all, std::min(all.exponent + 2, Digits::Max));
     if (d.exponent > Digits::Max)
         return generalText(all, separators, Digits::Max, 2);
@@ -363,6 +365,19 @@ std::string fixedText(long double x, const Separators &separators)
     return std::string(start, p);
 }
 
+// A row's number text in the chosen form.
+std::string numberText(const Digits &digits, bool fixedFormat, const Separators &separators)
+{
+    return fixedFormat ? fixedText(digits, separators) : generalText(digits, separators, 15, 1);
+}
+
+} // namespace
+
+std::string fixedText(long double x, const Separators &separators)
+{
+    return fixedText(significantDigits(x), separators);
+}
+
 std::string generalText(long double x, const Separators &separators)
 {
     return generalText(significantDigits(x), separators, 15, 1);
@@ -392,6 +407,258 @@ std::vector<std::string> listing(std::string_view valueText, int unit, bool fixe
 {
     const std::optional<long double> v = parseValue(valueText, separators.decimal);
     return listing(v.value_or(0.0L), unit, fixedFormat, separators);
+}
+
+namespace {
+
+// The factor 2^twos x 10^tens from one unit to another.
+struct Factor
+{
+    int twos = 0;
+    int tens = 0;
+};
+
+Factor factorBetween(UnitSystem from, int unit, UnitSystem to, int row)
+{
+    const Unit &a = unitsOf(from)[std::size_t(unit)];
+    const Unit &b = unitsOf(to)[std::size_t(row)];
+    Factor f;
+    (stepOf(from) == 1000 ? f.tens : f.twos) += (stepOf(from) == 1000 ? 3 : 10) * a.step;
+    (stepOf(to) == 1000 ? f.tens : f.twos) -= (stepOf(to) == 1000 ? 3 : 10) * b.step;
+    f.twos += (a.kind == UnitKind::Byte ? 3 : 0) - (b.kind == UnitKind::Byte ? 3 : 0);
+    return f;
+}
+
+using u128 = unsigned __int128;
+
+// 10^k for k = 0..18 as integers.
+constexpr std::array<std::uint64_t, 19> TenToThe = [] {
+    std::array<std::uint64_t, 19> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t &p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+constexpr int SmallestNormalExponent = 1 - base::ExponentBias;  // 2^-16382
+constexpr int DenormalLastBit = SmallestNormalExponent - 63;    // 2^-16445
+
+// v x 2^twos x 10^tens rounded once to the nearest extended value (ties to
+// even), and where the exact value lies: beyond the range once rounded, or
+// below the normal range. |tens| <= 18.
+struct Exact
+{
+    long double value = 0;
+    bool overflow = false;
+    bool belowNormal = false;
+};
+
+Exact exactly(long double v, Factor f)
+{
+    const base::LongDoubleBits bits = base::bitsOf(v);
+    const std::uint16_t sign = bits.signAndExponent & base::SignBit;
+    const int field = bits.signAndExponent & base::ExponentField;
+    Exact result;
+    if (field == base::ExponentField) {
+        result.overflow = true;
+        return result;
+    }
+    if (bits.mantissa == 0) {
+        result.value = v;
+        result.belowNormal = true;
+        return result;
+    }
+    // |v| = mantissa x 2^e with the mantissa's top bit set.
+    const int leadingZeros = __builtin_clzll(bits.mantissa);
+    const std::uint64_t mantissa = bits.mantissa << leadingZeros;
+    const int e = (field == 0 ? DenormalLastBit : field - base::ExponentBias - 63) - leadingZeros;
+
+    // The exact value lies in [p, p + 1) x 2^exponent, at p itself unless
+    // sticky. A quotient keeps at least 66 bits, so that rounding sees the
+    // bits below the 64 it keeps.
+    u128 p;
+    bool sticky = false;
+    int exponent;
+    if (f.tens >= 0) {
+        p = u128(mantissa) * TenToThe[std::size_t(f.tens)]; // below 2^124
+        exponent = e + f.twos;
+    } else {
+        const u128 numerator = u128(mantissa) << 63;
+        const std::uint64_t divisor = TenToThe[std::size_t(-f.tens)];
+        p = numerator / divisor;
+        sticky = numerator % divisor != 0;
+        exponent = e + f.twos - 63;
+    }
+    const int length = 128 - (std::uint64_t(p >> 64) != 0 ? __builtin_clzll(std::uint64_t(p >> 64))
+                                                          : 64 + __builtin_clzll(std::uint64_t(p)));
+    const int top = length - 1 + exponent; // the exponent of the leading bit
+    result.belowNormal = top < SmallestNormalExponent;
+
+    // Keep 64 bits, or fewer where the value is denormal (its last bit stays
+    // at 2^-16445).
+    const int lastBit = result.belowNormal ? DenormalLastBit : top - 63;
+    const int cut = lastBit - exponent; // bits of p below the kept ones
+    std::uint64_t kept;
+    bool up = false;
+    if (cut <= 0) {
+        kept = std::uint64_t(p << -cut); // exact: p has at most 64 bits here
+    } else if (cut > length) {
+        kept = 0; // below half the smallest denormal
+    } else {
+        kept = std::uint64_t(p >> cut); // cut < 128: p has fewer bits
+        const u128 rest = p & ((u128(1) << cut) - 1);
+        const u128 half = u128(1) << (cut - 1);
+        up = rest > half || (rest == half && (sticky || (kept & 1) != 0));
+    }
+    int newField = top >= SmallestNormalExponent ? top + base::ExponentBias : 0;
+    if (up && ++kept == 0) { // all ones carried into a new binary digit
+        kept = std::uint64_t(1) << 63;
+        ++newField;
+    } else if (newField == 0 && kept >> 63 != 0) {
+        newField = 1; // a denormal rounded up to the smallest normal value
+    }
+    if (newField >= base::ExponentField) {
+        result.overflow = true;
+        return result;
+    }
+    result.value = base::longDoubleOf({kept, std::uint16_t(sign | newField)});
+    return result;
+}
+
+[[noreturn]] void overflow()
+{
+    throw std::overflow_error(std::string(OverflowMessage));
+}
+
+// Whether both systems step by 1024: then every factor is a power of two
+// and the binary system's scaling gives the rows, so that an IEC listing
+// shows the binary one's numbers.
+bool bothOf1024(UnitSystem from, UnitSystem to)
+{
+    return stepOf(from) == 1024 && stepOf(to) == 1024;
+}
+
+// Whether v x 2^twos x 10^tens is sure to lie well inside the normal range:
+// every factor between two units lies within 2^+-63 and 10^+-18, below
+// 2^+-130 together.
+bool surelyNormal(long double v)
+{
+    const int field = base::bitsOf(v).signAndExponent & base::ExponentField;
+    return field > 130 && field < base::ExponentField - 130;
+}
+
+Digits digitsFor(long double v, UnitSystem from, int unit, UnitSystem to, int row)
+{
+    if (bothOf1024(from, to)) {
+        const long double x = resultFor(v, unit, row);
+        if (isInfinite(x))
+            overflow();
+        return significantDigits(x);
+    }
+    const Factor f = factorBetween(from, unit, to, row);
+    if (v == 0)
+        return Digits{};
+    if (!surelyNormal(v)) {
+        const Exact e = exactly(v, f);
+        if (e.overflow)
+            overflow();
+        if (e.belowNormal)
+            return Digits{};
+    }
+    Digits d = significantDigits(v, f.twos);
+    d.exponent += f.tens;
+    return d;
+}
+
+bool bothBinary(UnitSystem from, UnitSystem to)
+{
+    return from == UnitSystem::Binary && to == UnitSystem::Binary;
+}
+
+// Throws when the bit row of the listing overflows: it holds the largest
+// magnitude of all, the bit being the smallest unit of every system.
+void checkListingRange(long double v, UnitSystem from, int unit)
+{
+    if (surelyNormal(v))
+        return;
+    const Factor f = factorBetween(from, unit, UnitSystem::Binary, 0);
+    if (bothOf1024(from, UnitSystem::Binary) ? isInfinite(resultFor(v, unit, 0)) : exactly(v, f).overflow)
+        overflow();
+}
+
+} // namespace
+
+bool sameUnit(UnitSystem from, int unit, UnitSystem to, int row)
+{
+    checkUnit(unit);
+    checkUnit(row);
+    const Factor f = factorBetween(from, unit, to, row);
+    return f.twos == 0 && f.tens == 0;
+}
+
+Digits rowDigits(long double v, UnitSystem from, int unit, UnitSystem to, int row)
+{
+    checkUnit(unit);
+    checkUnit(row);
+    return digitsFor(v, from, unit, to, row);
+}
+
+long double convert(long double v, UnitSystem from, int unit, UnitSystem to, int row)
+{
+    checkUnit(unit);
+    checkUnit(row);
+    if (bothOf1024(from, to)) {
+        const long double x = resultFor(v, unit, row);
+        if (isInfinite(x))
+            overflow();
+        return x;
+    }
+    const Exact e = exactly(v, factorBetween(from, unit, to, row));
+    if (e.overflow)
+        overflow();
+    return e.value;
+}
+
+std::string rowText(long double v, UnitSystem from, int unit, UnitSystem to, int row, bool fixedFormat,
+                    const Separators &separators)
+{
+    if (bothBinary(from, to))
+        return rowText(v, unit, row, fixedFormat, separators);
+    checkUnit(unit);
+    checkUnit(row);
+    checkListingRange(v, from, unit);
+    return numberText(digitsFor(v, from, unit, to, row), fixedFormat, separators);
+}
+
+std::vector<std::string> listing(long double v, UnitSystem from, int unit, UnitSystem to, bool fixedFormat,
+                                 const Separators &separators)
+{
+    if (bothBinary(from, to))
+        return listing(v, unit, fixedFormat, separators);
+    checkUnit(unit);
+    checkListingRange(v, from, unit);
+    if (v == 0)
+        return {};
+    std::vector<std::string> lines;
+    lines.reserve(UnitCount);
+    const std::array<Unit, UnitCount> &units = unitsOf(to);
+    for (int r = 0; r < UnitCount; ++r) {
+        std::string line = numberText(digitsFor(v, from, unit, to, r), fixedFormat, separators);
+        line += "  ";
+        line += units[std::size_t(r)].label;
+        line += sameUnit(from, unit, to, r) ? " < " : "   ";
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::vector<std::string> listing(std::string_view valueText, UnitSystem system, int unit, bool fixedFormat,
+                                 const Separators &separators)
+{
+    const std::optional<long double> v = parseValue(valueText, separators.decimal);
+    return listing(v.value_or(0.0L), system, unit, system, fixedFormat, separators);
 }
 
 } // namespace ovel::engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "converter/Digits.h"
+
 #include <array>
 #include <limits>
 #include <optional>
@@ -24,8 +26,21 @@ struct Unit
     std::string_view selectorText; // the unit selector's item
     std::string_view label;        // the listing's row label, twelve characters
     UnitKind kind;
-    int step;                      // the power of 1024: 0 (bit, byte) .. 6 (exa)
+    int step;                      // the power of the system's step (1024 or 1000): 0 (bit, byte) .. 6 (exa)
 };
+
+// The three ways of counting the prefix steps. Binary is the program's own:
+// steps of 1024 under the names kilobyte .. exabyte and KB .. EB. IEC counts
+// the same steps under kibibyte .. exbibyte and KiB .. EiB; Decimal counts
+// steps of 1000 under the SI names and symbols (kB, MB .. EB, kbit .. Ebit).
+// Every system has the same fourteen rows in the same order, so that a row
+// index means the same kind and step in each; the bit and byte rows are the
+// same quantity in all three.
+enum class UnitSystem { Binary, Iec, Decimal };
+
+constexpr int UnitSystemCount = 3;
+inline constexpr std::array<UnitSystem, UnitSystemCount> UnitSystems{UnitSystem::Binary, UnitSystem::Iec,
+                                                                     UnitSystem::Decimal};
 
 // Index = the unit selector's item index = the listing row.
 inline constexpr std::array<Unit, UnitCount> Units{{
@@ -45,6 +60,87 @@ inline constexpr std::array<Unit, UnitCount> Units{{
     {"exabyte", "Exabyte   EB", UnitKind::Byte, 6},
 }};
 
+// The IEC system's table: row labels fourteen characters.
+inline constexpr std::array<Unit, UnitCount> IecUnits{{
+    {"bit", "Bit        bit", UnitKind::Bit, 0},
+    {"kibibit", "Kibibit  Kibit", UnitKind::Bit, 1},
+    {"mebibit", "Mebibit  Mibit", UnitKind::Bit, 2},
+    {"gibibit", "Gibibit  Gibit", UnitKind::Bit, 3},
+    {"tebibit", "Tebibit  Tibit", UnitKind::Bit, 4},
+    {"pebibit", "Pebibit  Pibit", UnitKind::Bit, 5},
+    {"exbibit", "Exbibit  Eibit", UnitKind::Bit, 6},
+    {"byte", "Byte         B", UnitKind::Byte, 0},
+    {"kibibyte", "Kibibyte   KiB", UnitKind::Byte, 1},
+    {"mebibyte", "Mebibyte   MiB", UnitKind::Byte, 2},
+    {"gibibyte", "Gibibyte   GiB", UnitKind::Byte, 3},
+    {"tebibyte", "Tebibyte   TiB", UnitKind::Byte, 4},
+    {"pebibyte", "Pebibyte   PiB", UnitKind::Byte, 5},
+    {"exbibyte", "Exbibyte   EiB", UnitKind::Byte, 6},
+}};
+
+// The decimal system's table: row labels eighteen characters. "MB" alone
+// would read as the binary megabyte, so every prefixed name says "(SI)".
+inline constexpr std::array<Unit, UnitCount> DecimalUnits{{
+    {"bit", "Bit            bit", UnitKind::Bit, 0},
+    {"kilobit (SI)", "Kilobit (SI)  kbit", UnitKind::Bit, 1},
+    {"megabit (SI)", "Megabit (SI)  Mbit", UnitKind::Bit, 2},
+    {"gigabit (SI)", "Gigabit (SI)  Gbit", UnitKind::Bit, 3},
+    {"terabit (SI)", "Terabit (SI)  Tbit", UnitKind::Bit, 4},
+    {"petabit (SI)", "Petabit (SI)  Pbit", UnitKind::Bit, 5},
+    {"exabit (SI)", "Exabit (SI)   Ebit", UnitKind::Bit, 6},
+    {"byte", "Byte             B", UnitKind::Byte, 0},
+    {"kilobyte (SI)", "Kilobyte (SI)   kB", UnitKind::Byte, 1},
+    {"megabyte (SI)", "Megabyte (SI)   MB", UnitKind::Byte, 2},
+    {"gigabyte (SI)", "Gigabyte (SI)   GB", UnitKind::Byte, 3},
+    {"terabyte (SI)", "Terabyte (SI)   TB", UnitKind::Byte, 4},
+    {"petabyte (SI)", "Petabyte (SI)   PB", UnitKind::Byte, 5},
+    {"exabyte (SI)", "Exabyte (SI)    EB", UnitKind::Byte, 6},
+}};
+
+// A system's table: Units, IecUnits or DecimalUnits.
+constexpr const std::array<Unit, UnitCount> &unitsOf(UnitSystem system)
+{
+    switch (system) {
+    case UnitSystem::Iec:
+        return IecUnits;
+    case UnitSystem::Decimal:
+        return DecimalUnits;
+    case UnitSystem::Binary:
+        break;
+    }
+    return Units;
+}
+
+// The system's prefix step: 1024, or 1000 for Decimal.
+constexpr int stepOf(UnitSystem system)
+{
+    return system == UnitSystem::Decimal ? 1000 : 1024;
+}
+
+// The system's short name, as the settings file and the command line write
+// it: "binary", "iec" or "decimal".
+constexpr std::string_view systemName(UnitSystem system)
+{
+    switch (system) {
+    case UnitSystem::Iec:
+        return "iec";
+    case UnitSystem::Decimal:
+        return "decimal";
+    case UnitSystem::Binary:
+        break;
+    }
+    return "binary";
+}
+
+// The system a short name names (exactly, lower case), or nullopt.
+constexpr std::optional<UnitSystem> systemFromName(std::string_view name)
+{
+    for (const UnitSystem system : UnitSystems)
+        if (systemName(system) == name)
+            return system;
+    return std::nullopt;
+}
+
 // The byte's row, where a dropped file's size is given and the unit selector
 // starts.
 inline constexpr int ByteUnit = [] {
@@ -62,7 +158,7 @@ inline constexpr std::array<std::string_view, UnitCount> UnitLabels = [] {
     return labels;
 }();
 
-// The symbol that ends a row label: "b", "Kb", ... "EB".
+// The symbol that ends a row label: "b", "Kb", ... "EB"; "KiB", "kbit", ...
 constexpr std::string_view unitSymbol(const Unit &unit)
 {
     return unit.label.substr(unit.label.find_last_of(' ') + 1);
@@ -121,6 +217,58 @@ std::vector<std::string> listing(long double v, int unit, bool fixedFormat,
 // extended range throws std::overflow_error("Floating point overflow")
 // before any line is built.
 std::vector<std::string> listing(std::string_view valueText, int unit, bool fixedFormat,
+                                 const Separators &separators);
+
+// ---- Any unit of any system ----------------------------------------------
+// A unit of one system given as (system, row 0..13). Between units whose
+// steps are both 1024 the factor is a power of two, and the binary system's
+// functions above compute it as they always have. Where 1000 is involved the
+// factor is 2^a x 10^b: the row's number is then exactly v x 2^a x 10^b
+// rounded once, to the 18 significant digits that both number texts start
+// from, whatever the range of the steps in between. A row whose exact value
+// would round beyond the extended range overflows; one below the normal
+// range prints as zero, without a sign. A row that is the same quantity as
+// the entered unit (the entered unit itself, bit and byte in every system,
+// and a binary unit and its IEC namesake) shows v exactly as given.
+
+// Whether row `row` of system `to` is the same quantity as unit `unit` of
+// system `from`: this row is marked "<" in a listing of a value given there.
+bool sameUnit(UnitSystem from, int unit, UnitSystem to, int row);
+
+// The 18 significant digits (Digits.h) of the value v, given in unit `unit`
+// of system `from`, in row `row` of system `to`: exact, and rounded once.
+// Zero for zero and below the normal range. Throws
+// std::overflow_error("Floating point overflow") when that row's value
+// overflows; std::invalid_argument for a unit or row outside 0..13.
+Digits rowDigits(long double v, UnitSystem from, int unit, UnitSystem to, int row);
+
+// The same value as the nearest extended number (a denormal or zero below
+// the normal range), for taking a quantity over into another unit. Throws as
+// rowDigits does.
+long double convert(long double v, UnitSystem from, int unit, UnitSystem to, int row);
+
+// rowText for a value given in any unit of any system and a row of the
+// listing in system `to`. Throws std::overflow_error("Floating point
+// overflow") when that listing would, std::invalid_argument for a unit or
+// row outside 0..13. Binary to binary is rowText above, byte for byte.
+std::string rowText(long double v, UnitSystem from, int unit, UnitSystem to, int row, bool fixedFormat,
+                    const Separators &separators);
+
+// The listing of v, given in unit `unit` of system `from`, in system `to`:
+// empty for zero, else fourteen lines in row order, each the row's number
+// text, two blanks, the row label of `to`'s table, and " < " on the rows
+// that are the same quantity as the entered unit (sameUnit; none when the
+// entered unit has no namesake in `to`, such as a kibibyte in the decimal
+// system), else three blanks. Throws std::overflow_error("Floating point
+// overflow") before any line is built when any row would overflow;
+// std::invalid_argument for a unit outside 0..13. Binary to binary is
+// listing above, byte for byte.
+std::vector<std::string> listing(long double v, UnitSystem from, int unit, UnitSystem to, bool fixedFormat,
+                                 const Separators &separators);
+
+// The listing for a value text and a unit of one system, listed in that
+// system: as listing(valueText, unit, ...) above, in any system.
+std::vector<std::string> listing(std::string_view valueText, UnitSystem system, int unit, bool fixedFormat,
                                  const Separators &separators);
 
 } // namespace ovel::engine

@@ -46,6 +46,31 @@ BENCHMARK_CAPTURE(engineRun, 38_digits_bit_general, "1.7777777777777777777777777
 BENCHMARK_CAPTURE(engineRun, 60_digits_exabyte_fixed,
                   "4.12911859170866538420412911859170866538420412911859170866538E-4930", 13, true);
 
+// The decimal system, listed in itself, beside the figures above: the usual
+// case, then the extremes, where a row's steps alone would leave the range
+// and the exact path decides it.
+void decimalRun(benchmark::State &state, const char *text, int unit, bool fixed)
+{
+    for (auto _ : state) {
+        std::vector<std::string> lines =
+            ovel::engine::listing(text, ovel::engine::UnitSystem::Decimal, unit, fixed, English);
+        benchmark::DoNotOptimize(lines.data());
+    }
+}
+
+BENCHMARK_CAPTURE(decimalRun, 1536_kilobyte_fixed, "1536", 8, true);
+BENCHMARK_CAPTURE(decimalRun, 1_byte_general, "1", 7, false);
+BENCHMARK_CAPTURE(decimalRun, typed_decimal_fixed, "123456.789", 10, true);
+BENCHMARK_CAPTURE(decimalRun, 1E4932_bit_general, "1E4932", 0, false);
+BENCHMARK_CAPTURE(decimalRun, near_largest_kilobyte_general, "1.48716436919653970E4928", 8, false);
+BENCHMARK_CAPTURE(decimalRun, largest_bit_fixed, "1.18973149535723176E4932", 0, true);
+BENCHMARK_CAPTURE(decimalRun, smallest_exabyte_general, "3.36210314311209351E-4932", 13, false);
+BENCHMARK_CAPTURE(decimalRun, smallest_exabyte_fixed, "3.36210314311209351E-4932", 13, true);
+BENCHMARK_CAPTURE(decimalRun, denormal_exabit_general, "3.3E-4945", 6, false);
+BENCHMARK_CAPTURE(decimalRun, denormal_rows_bit_general, "3.3E-4932", 0, false);
+BENCHMARK_CAPTURE(decimalRun, 60_digits_exabyte_fixed,
+                  "4.12911859170866538420412911859170866538420412911859170866538E-4930", 13, true);
+
 // The digits alone, one value per call, across the exponent range: the
 // largest time of these is the slowest digit generation there is.
 void significantDigitsAt(benchmark::State &state)

@@ -60,6 +60,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(endsWith(lines[std::size_t(r)], tail));
     }
 
+    // The same value listed from and in the other systems, chosen by the
+    // input's length: the labels of the listed system, "<" on the rows that
+    // are the entered unit, and each row as rowText gives it.
+    const UnitSystem from = UnitSystems[size % 9 / 3];
+    const UnitSystem to = UnitSystems[size % 3];
+    try {
+        const std::vector<std::string> other = listing(*value, from, unit, to, fixed, separators);
+        check(other.size() == UnitCount);
+        for (int r = 0; r < UnitCount; ++r) {
+            const std::string label(unitsOf(to)[std::size_t(r)].label);
+            const std::string tail = "  " + label + (sameUnit(from, unit, to, r) ? " < " : "   ");
+            check(other[std::size_t(r)] == rowText(*value, from, unit, to, r, fixed, separators) + tail);
+        }
+        check(from != to || other[std::size_t(unit)].ends_with(" < "));
+    } catch (const std::overflow_error &) {
+        check(from != UnitSystem::Binary || to != UnitSystem::Binary);
+    }
+
     // The general text of the entered value reads back as that value to 15
     // significant digits (values below the normal range print as 0).
     if (separators.decimal == "." || separators.decimal == "\u066B") {
