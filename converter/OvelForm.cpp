@@ -9,8 +9,11 @@
 #include "shell/MainForm.h"
 #include "controls/NumSpinEdit.h"
 #include "converter/NumericLocale.h"
+#include "converter/ValueText.h"
 #include "ui/WindowsFonts.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +23,7 @@
 #include <QListWidget>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -60,6 +64,40 @@ QString fromUtf8(std::string_view utf8)
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
+QString usualStatusText()
+{
+    return QCoreApplication::translate("TfrmOvel", "Enter a value, or drop file(s) to convert denomination.");
+}
+
+// The settings file's key for the unit system, in the host's section.
+constexpr std::string_view UnitsKey = "Units";
+
+// The Units submenu's items, in UnitSystems order: the step and a symbol,
+// so that the choice says what it means.
+constexpr const char *UnitSystemCaptions[] = {
+    QT_TRANSLATE_NOOP("TfrmOvel", "&Binary (1024, KB)"),
+    QT_TRANSLATE_NOOP("TfrmOvel", "&IEC (1024, KiB)"),
+    QT_TRANSLATE_NOOP("TfrmOvel", "&Decimal (1000, kB)"),
+};
+static_assert(std::size(UnitSystemCaptions) == ovel::engine::UnitSystemCount);
+
+int indexOf(ovel::engine::UnitSystem system)
+{
+    return int(std::find(ovel::engine::UnitSystems.begin(), ovel::engine::UnitSystems.end(), system) -
+               ovel::engine::UnitSystems.begin());
+}
+
+// A unit as the status bar names it beside a unit of another system: its
+// symbol, and for the decimal steps the mark that they are not binary.
+QString statusSymbol(ovel::engine::UnitSystem system, int unit)
+{
+    const ovel::engine::Unit &row = ovel::engine::unitsOf(system)[std::size_t(unit)];
+    QString symbol = fromUtf8(ovel::engine::unitSymbol(row));
+    if (system == ovel::engine::UnitSystem::Decimal && row.step > 0)
+        symbol += QStringLiteral(" (SI)");
+    return symbol;
+}
+
 } // namespace
 
 TfrmOvel::TfrmOvel(TfrmMain *host)
@@ -75,6 +113,8 @@ TfrmOvel::TfrmOvel(TfrmMain *host)
     AttachToHost();
     ConfigureAbout();
     BuildValueEditor();
+    AttachUnitMenu();
+    LoadUnitSystem();
 }
 
 TfrmOvel::~TfrmOvel()
@@ -177,7 +217,7 @@ void TfrmOvel::AttachToHost()
     m_host->setWinMinHeight(HostFullHeight);
     m_host->setWindowTitle(productName);
     m_host->setTitleCaption(QStringLiteral("Ovel - Tamrisk"));
-    m_host->setStatusText(QCoreApplication::translate("TfrmOvel", "Enter a value, or drop file(s) to convert denomination."));
+    m_host->setStatusText(usualStatusText());
     m_host->setAllowFileDrop(true);
     m_host->setOnAfterFileDrop([this](QObject *sender) { OonAfterFileDrop(sender); });
     // The selector's gap to the right edge depends on the frame.
@@ -258,7 +298,7 @@ void TfrmOvel::Recalculate()
 {
     std::vector<std::string> lines;
     try {
-        lines = ovel::engine::listing(nseValue->text().toStdString(), cbDenomination->currentIndex(),
+        lines = ovel::engine::listing(nseValue->text().toStdString(), m_unitSystem, cbDenomination->currentIndex(),
                                       cxFixDec->isChecked(), m_separators);
     } catch (...) {
         // A failed calculation leaves no stale listing behind.
@@ -273,11 +313,13 @@ void TfrmOvel::Recalculate()
 
 void TfrmOvel::nseValueOonChange(QObject *)
 {
+    restoreStatusText();
     Recalculate();
 }
 
 void TfrmOvel::cbDenominationChange()
 {
+    restoreStatusText();
     Recalculate();
 }
 
@@ -317,6 +359,7 @@ void TfrmOvel::OonAfterFileDrop(QObject *)
         nseValue->setText(QString::number(total));
     }
     cbDenomination->setCurrentIndex(ovel::engine::ByteUnit);
+    restoreStatusText();
     Recalculate();
 }
 
@@ -352,4 +395,98 @@ void TfrmOvel::changeEvent(QEvent *event)
     if (event->type() == QEvent::LocaleChange)
         ovel::guarded([this] { readLocaleSeparators(); });
     QWidget::changeEvent(event);
+}
+
+void TfrmOvel::AttachUnitMenu()
+{
+    miUnits = new QMenu(QCoreApplication::translate("TfrmOvel", "&Units"), this);
+    miUnits->setObjectName(QStringLiteral("miUnits"));
+    agUnits = new QActionGroup(miUnits);
+    agUnits->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    for (const ovel::engine::UnitSystem system : ovel::engine::UnitSystems) {
+        QAction *item = new QAction(QCoreApplication::translate("TfrmOvel", UnitSystemCaptions[indexOf(system)]), agUnits);
+        item->setCheckable(true);
+        item->setChecked(system == m_unitSystem);
+        miUnits->addAction(item);
+        actUnits[std::size_t(indexOf(system))] = item;
+        connect(item, &QAction::triggered, this, [this, system] {
+            ovel::guarded([&] { setPrefsUnitSystem(system); });
+            // A switch refused (an overflow) leaves the check where it was.
+            showUnitSystem();
+        });
+    }
+    m_host->addToolMenu(miUnits);
+}
+
+void TfrmOvel::LoadUnitSystem()
+{
+    // A file without the key, or with a name this copy does not know (a
+    // later copy's), lists in binary and keeps the key as it is, until the
+    // user chooses a system.
+    const std::optional<std::string> saved = m_host->LoadedToolPref(UnitsKey);
+    if (!saved)
+        return;
+    const std::optional<ovel::engine::UnitSystem> system =
+        ovel::engine::systemFromName(QString::fromStdString(*saved).trimmed().toLower().toStdString());
+    if (!system)
+        return;
+    m_unitSystem = *system;
+    m_host->setToolPref(UnitsKey, ovel::engine::systemName(*system));
+    showUnitSystem();
+}
+
+void TfrmOvel::showUnitSystem()
+{
+    const auto &units = ovel::engine::unitsOf(m_unitSystem);
+    for (int i = 0; i < ovel::engine::UnitCount; ++i)
+        cbDenomination->setItemText(i, QCoreApplication::translate("TfrmOvel", std::string(units[std::size_t(i)].selectorText).c_str()));
+    actUnits[std::size_t(indexOf(m_unitSystem))]->setChecked(true);
+}
+
+void TfrmOvel::setPrefsUnitSystem(ovel::engine::UnitSystem system)
+{
+    const ovel::engine::UnitSystem from = m_unitSystem;
+    if (system == from)
+        return;
+    const int unit = cbDenomination->currentIndex();
+    const std::optional<long double> value = ovel::engine::parseValue(nseValue->text().toStdString(), m_separators.decimal);
+    const bool converts = value && *value != 0;
+    const bool sameQuantity = ovel::engine::sameUnit(from, unit, system, unit);
+
+    // Everything that can fail comes first: a quantity that overflows in
+    // the new system changes nothing.
+    long double taken = 0;
+    if (converts) {
+        taken = sameQuantity ? *value : ovel::engine::convert(*value, from, unit, system, unit);
+        ovel::engine::listing(taken, system, unit, system, cxFixDec->isChecked(), m_separators);
+    }
+
+    m_unitSystem = system;
+    showUnitSystem();
+    m_host->setToolPref(UnitsKey, ovel::engine::systemName(system));
+    if (converts && !sameQuantity) {
+        // The same quantity in the new unit, set quietly: one listing below.
+        const QSignalBlocker quiet(nseValue);
+        nseValue->setText(fromUtf8(ovel::engine::exactValueText(taken, m_separators.decimal)));
+    }
+    Recalculate();
+
+    QString note;
+    if (converts) {
+        // What the quantity was and what it is now, as the general format lists them.
+        note = QStringLiteral("%1 %2 = %3 %4")
+                   .arg(fromUtf8(ovel::engine::generalText(*value, m_separators)), statusSymbol(from, unit),
+                        fromUtf8(ovel::engine::generalText(taken, m_separators)), statusSymbol(system, unit));
+    } else {
+        note = QCoreApplication::translate("TfrmOvel", "Units: %1")
+                   .arg(actUnits[std::size_t(indexOf(system))]->text().remove(QLatin1Char('&')));
+    }
+    m_host->setStatusText(note);
+    m_switchNoted = true;
+}
+
+void TfrmOvel::restoreStatusText()
+{
+    if (std::exchange(m_switchNoted, false))
+        m_host->setStatusText(usualStatusText());
 }

@@ -4,9 +4,14 @@
 
 #include <QWidget>
 
+#include <array>
+
+class QAction;
+class QActionGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QTextEdit;
 class TdpNumSpinEdit;
@@ -49,6 +54,24 @@ public:
     // overflow error, with the listing left empty.
     void Recalculate();
 
+    // The choice of unit system, a submenu of the host's File menu and of
+    // its right-click menu: one checkable item per system, in UnitSystems
+    // order, of which one is checked.
+    QMenu *miUnits = nullptr;
+    QActionGroup *agUnits = nullptr;
+    std::array<QAction *, ovel::engine::UnitSystemCount> actUnits{};
+
+    // The system the selector and the listing show, kept in the settings
+    // file under "Units" once the user has chosen one; binary until then.
+    ovel::engine::UnitSystem PrefsUnitSystem() const { return m_unitSystem; }
+    // Shows another system. A quantity in the field is taken over into the
+    // same unit (the same row) of the new system, with enough digits to be
+    // exactly the value converted, and the status bar says what it is there;
+    // an empty field, zero or text that is no number stays as it is. A
+    // quantity whose listing would overflow in the new system throws the
+    // engine's overflow error and changes nothing.
+    void setPrefsUnitSystem(ovel::engine::UnitSystem system);
+
     // The separators the next Recalculate uses: the user's, read at start
     // and again whenever the system announces a change of its settings.
     const ovel::engine::Separators &Separators() const { return m_separators; }
@@ -66,6 +89,13 @@ private:
     void ConfigureAbout();
     void BuildValueEditor();
     void readLocaleSeparators();
+    void AttachUnitMenu();
+    void LoadUnitSystem();
+    // The selector's texts and the checked menu item, from m_unitSystem.
+    void showUnitSystem();
+    // Back to the host's usual status text, once the user changes the
+    // quantity after a switch of system.
+    void restoreStatusText();
 
     void nseValueOonChange(QObject *sender);
     void cbDenominationChange();
@@ -78,4 +108,6 @@ private:
     TfrmMain *m_host;
     bool m_fixDecDoubleClick = false;
     ovel::engine::Separators m_separators;
+    ovel::engine::UnitSystem m_unitSystem = ovel::engine::UnitSystem::Binary;
+    bool m_switchNoted = false;
 };
