@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <system_error>
 
@@ -10,9 +11,84 @@ namespace ovel::engine {
 
 namespace {
 
-// Plain digits from here up to below the upper bound, as people write them.
+// Plain digits from 1E-7 up to below 1E21, as people write them.
 constexpr int LowestPlainExponent = -7;
 constexpr int HighestPlainExponent = 20;
+
+// The exponents a value text may carry here: far beyond the extended range,
+// yet far from any overflow of the arithmetic.
+constexpr long long LargestExponent = 100000;
+
+// The text of the number whose digits (no leading or trailing zero, at least
+// one) stand for d.ddd x 10^exponent.
+std::string layOut(bool negative, const std::string &digits, long long exponent, std::string_view decimalSeparator)
+{
+    std::string text = negative ? "-" : "";
+    const long long count = static_cast<long long>(digits.size());
+    // "point" digits lie before the separator.
+    const long long point = exponent + 1;
+    const bool plain = exponent >= LowestPlainExponent && exponent <= HighestPlainExponent;
+    if (plain && point >= count) {
+        text += digits;
+        text.append(std::size_t(point - count), '0');
+    } else if (plain && !decimalSeparator.empty()) {
+        if (point > 0)
+            text.append(digits, 0, std::size_t(point));
+        else
+            text += '0';
+        text += decimalSeparator;
+        if (point < 0)
+            text.append(std::size_t(-point), '0');
+        text.append(digits, std::size_t(std::max(point, 0LL)));
+    } else if (decimalSeparator.empty()) {
+        // A fraction with no separator to write it with: whole digits and
+        // a negative exponent.
+        text += digits;
+        text += 'E';
+        text += std::to_string(exponent - (count - 1));
+    } else {
+        text += digits[0];
+        if (count > 1) {
+            text += decimalSeparator;
+            text.append(digits, 1);
+        }
+        text += 'E';
+        text += std::to_string(exponent);
+    }
+    return text;
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// digits (most significant first) times factor, in place.
+void multiply(std::string &digits, std::uint32_t factor)
+{
+    std::uint64_t carry = 0;
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        const std::uint64_t product = std::uint64_t(*it - '0') * factor + carry;
+        *it = char('0' + product % 10);
+        carry = product / 10;
+    }
+    std::string front;
+    for (; carry > 0; carry /= 10)
+        front.insert(front.begin(), char('0' + carry % 10));
+    digits.insert(0, front);
+}
+
+// digits times base^power, in steps that keep every product within 64 bits.
+void multiplyByPower(std::string &digits, std::uint32_t base, int stepPower, long long power)
+{
+    std::uint32_t step = 1;
+    for (int i = 0; i < stepPower; ++i)
+        step *= base;
+    for (; power >= stepPower; power -= stepPower)
+        multiply(digits, step);
+    for (; power > 0; --power)
+        multiply(digits, base);
+}
 
 } // namespace
 
@@ -30,46 +106,74 @@ std::string exactValueText(long double x, std::string_view decimalSeparator)
         throw std::invalid_argument("no text for this value");
     const std::string_view scientific(buffer, std::size_t(end - buffer));
     const std::size_t e = scientific.find('e');
-    const int exponent = std::stoi(std::string(scientific.substr(e + 1)));
     std::string digits;
     for (const char c : scientific.substr(0, e))
-        if (c >= '0' && c <= '9')
+        if (isDigit(c))
             digits += c;
+    return layOut(x < 0, digits, std::stoll(std::string(scientific.substr(e + 1))), decimalSeparator);
+}
 
-    std::string text = x < 0 ? "-" : "";
-    const int count = int(digits.size());
-    // The value is 0.digits x 10^(exponent + 1); "point" digits lie before the separator.
-    const int point = exponent + 1;
-    const bool plain = exponent >= LowestPlainExponent && exponent <= HighestPlainExponent;
-    if (plain && point >= count) {
-        text += digits;
-        text.append(std::size_t(point - count), '0');
-    } else if (plain && !decimalSeparator.empty()) {
-        if (point > 0) {
-            text.append(digits, 0, std::size_t(point));
-        } else {
-            text += '0';
-        }
-        text += decimalSeparator;
-        if (point < 0)
-            text.append(std::size_t(-point), '0');
-        text.append(digits, std::size_t(std::max(point, 0)));
-    } else if (decimalSeparator.empty()) {
-        // A fraction with no separator to write it with: whole digits and a
-        // negative exponent.
-        text += digits;
-        text += 'E';
-        text += std::to_string(exponent - (count - 1));
-    } else {
-        text += digits[0];
-        if (count > 1) {
-            text += decimalSeparator;
-            text.append(digits, 1);
-        }
-        text += 'E';
-        text += std::to_string(exponent);
+std::optional<std::string> scaledValueText(std::string_view text, std::string_view decimalSeparator, int twos,
+                                           int tens)
+{
+    // The value text's parts, read as the value field's texts are.
+    std::size_t i = 0;
+    const auto skipBlanks = [&] {
+        while (i < text.size() && text[i] == ' ')
+            ++i;
+    };
+    const auto readDigits = [&] {
+        const std::size_t start = i;
+        while (i < text.size() && isDigit(text[i]))
+            ++i;
+        return text.substr(start, i - start);
+    };
+    skipBlanks();
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    std::string digits(readDigits());
+    long long exponent = 0;
+    if (!decimalSeparator.empty() && text.substr(i).starts_with(decimalSeparator)) {
+        i += decimalSeparator.size();
+        const std::string_view fraction = readDigits();
+        digits += fraction;
+        exponent -= static_cast<long long>(fraction.size());
     }
-    return text;
+    if (digits.empty())
+        return std::nullopt;
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            negativeExponent = text[i++] == '-';
+        long long written = 0;
+        for (; i < text.size() && isDigit(text[i]); ++i) {
+            written = written * 10 + (text[i] - '0');
+            if (written > LargestExponent)
+                return std::nullopt;
+        }
+        exponent += negativeExponent ? -written : written;
+    }
+    skipBlanks();
+    if (i != text.size())
+        return std::nullopt;
+
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+    if (digits.empty())
+        return "0";
+    // Times 2^twos: a division by 2 is a multiplication by 5 and one place.
+    if (twos >= 0) {
+        multiplyByPower(digits, 2, 26, twos);
+    } else {
+        multiplyByPower(digits, 5, 11, -static_cast<long long>(twos));
+        exponent += twos;
+    }
+    exponent += tens;
+    const std::size_t last = digits.find_last_not_of('0');
+    exponent += static_cast<long long>(digits.size() - 1 - last);
+    digits.erase(last + 1);
+    return layOut(negative, digits, exponent + static_cast<long long>(digits.size()) - 1, decimalSeparator);
 }
 
 } // namespace ovel::engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,15 @@ namespace ovel::engine {
 // written as whole digits and a negative exponent ("15E-1"). Zero is "0",
 // whatever its sign. x must be finite (std::invalid_argument otherwise).
 std::string exactValueText(long double x, std::string_view decimalSeparator);
+
+// The value of a value text times 2^twos x 10^tens, exactly, in all its
+// digits (a finite decimal, whatever the powers), laid out as exactValueText
+// lays a value out: so a quantity taken from one unit into another and back
+// comes back as the very number typed. The text is read as parseValue reads
+// it (blanks, a sign, digits, the separator, an exponent) but to no range:
+// nullopt only when it is no number at all, or its exponent is beyond any
+// sense (over 100000). A zero gives "0".
+std::optional<std::string> scaledValueText(std::string_view text, std::string_view decimalSeparator, int twos,
+                                           int tens);
 
 } // namespace ovel::engine

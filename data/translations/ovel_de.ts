@@ -118,6 +118,122 @@
         <source>exabyte</source>
         <translation>Exabyte</translation>
     </message>
+    <message>
+        <source>&amp;Units</source>
+        <translation>&amp;Einheiten</translation>
+    </message>
+    <message>
+        <source>&amp;Binary (1024, KB)</source>
+        <translation>&amp;Binär (1024, KB)</translation>
+    </message>
+    <message>
+        <source>&amp;IEC (1024, KiB)</source>
+        <translation>&amp;IEC (1024, KiB)</translation>
+    </message>
+    <message>
+        <source>&amp;Decimal (1000, kB)</source>
+        <translation>&amp;Dezimal (1000, kB)</translation>
+    </message>
+    <message>
+        <source>Units: %1</source>
+        <translation>Einheiten: %1</translation>
+    </message>
+    <message>
+        <source>kibibit</source>
+        <translation>Kibibit</translation>
+    </message>
+    <message>
+        <source>mebibit</source>
+        <translation>Mebibit</translation>
+    </message>
+    <message>
+        <source>gibibit</source>
+        <translation>Gibibit</translation>
+    </message>
+    <message>
+        <source>tebibit</source>
+        <translation>Tebibit</translation>
+    </message>
+    <message>
+        <source>pebibit</source>
+        <translation>Pebibit</translation>
+    </message>
+    <message>
+        <source>exbibit</source>
+        <translation>Exbibit</translation>
+    </message>
+    <message>
+        <source>kibibyte</source>
+        <translation>Kibibyte</translation>
+    </message>
+    <message>
+        <source>mebibyte</source>
+        <translation>Mebibyte</translation>
+    </message>
+    <message>
+        <source>gibibyte</source>
+        <translation>Gibibyte</translation>
+    </message>
+    <message>
+        <source>tebibyte</source>
+        <translation>Tebibyte</translation>
+    </message>
+    <message>
+        <source>pebibyte</source>
+        <translation>Pebibyte</translation>
+    </message>
+    <message>
+        <source>exbibyte</source>
+        <translation>Exbibyte</translation>
+    </message>
+    <message>
+        <source>kilobit (SI)</source>
+        <translation>Kilobit (SI)</translation>
+    </message>
+    <message>
+        <source>megabit (SI)</source>
+        <translation>Megabit (SI)</translation>
+    </message>
+    <message>
+        <source>gigabit (SI)</source>
+        <translation>Gigabit (SI)</translation>
+    </message>
+    <message>
+        <source>terabit (SI)</source>
+        <translation>Terabit (SI)</translation>
+    </message>
+    <message>
+        <source>petabit (SI)</source>
+        <translation>Petabit (SI)</translation>
+    </message>
+    <message>
+        <source>exabit (SI)</source>
+        <translation>Exabit (SI)</translation>
+    </message>
+    <message>
+        <source>kilobyte (SI)</source>
+        <translation>Kilobyte (SI)</translation>
+    </message>
+    <message>
+        <source>megabyte (SI)</source>
+        <translation>Megabyte (SI)</translation>
+    </message>
+    <message>
+        <source>gigabyte (SI)</source>
+        <translation>Gigabyte (SI)</translation>
+    </message>
+    <message>
+        <source>terabyte (SI)</source>
+        <translation>Terabyte (SI)</translation>
+    </message>
+    <message>
+        <source>petabyte (SI)</source>
+        <translation>Petabyte (SI)</translation>
+    </message>
+    <message>
+        <source>exabyte (SI)</source>
+        <translation>Exabyte (SI)</translation>
+    </message>
 </context>
 <context>
     <name>Errors</name>

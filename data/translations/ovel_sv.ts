@@ -118,6 +118,122 @@
         <source>exabyte</source>
         <translation>exabyte</translation>
     </message>
+    <message>
+        <source>&amp;Units</source>
+        <translation>&amp;Enheter</translation>
+    </message>
+    <message>
+        <source>&amp;Binary (1024, KB)</source>
+        <translation>&amp;Binära (1024, KB)</translation>
+    </message>
+    <message>
+        <source>&amp;IEC (1024, KiB)</source>
+        <translation>&amp;IEC (1024, KiB)</translation>
+    </message>
+    <message>
+        <source>&amp;Decimal (1000, kB)</source>
+        <translation>&amp;Decimala (1000, kB)</translation>
+    </message>
+    <message>
+        <source>Units: %1</source>
+        <translation>Enheter: %1</translation>
+    </message>
+    <message>
+        <source>kibibit</source>
+        <translation>kibibit</translation>
+    </message>
+    <message>
+        <source>mebibit</source>
+        <translation>mebibit</translation>
+    </message>
+    <message>
+        <source>gibibit</source>
+        <translation>gibibit</translation>
+    </message>
+    <message>
+        <source>tebibit</source>
+        <translation>tebibit</translation>
+    </message>
+    <message>
+        <source>pebibit</source>
+        <translation>pebibit</translation>
+    </message>
+    <message>
+        <source>exbibit</source>
+        <translation>exbibit</translation>
+    </message>
+    <message>
+        <source>kibibyte</source>
+        <translation>kibibyte</translation>
+    </message>
+    <message>
+        <source>mebibyte</source>
+        <translation>mebibyte</translation>
+    </message>
+    <message>
+        <source>gibibyte</source>
+        <translation>gibibyte</translation>
+    </message>
+    <message>
+        <source>tebibyte</source>
+        <translation>tebibyte</translation>
+    </message>
+    <message>
+        <source>pebibyte</source>
+        <translation>pebibyte</translation>
+    </message>
+    <message>
+        <source>exbibyte</source>
+        <translation>exbibyte</translation>
+    </message>
+    <message>
+        <source>kilobit (SI)</source>
+        <translation>kilobit (SI)</translation>
+    </message>
+    <message>
+        <source>megabit (SI)</source>
+        <translation>megabit (SI)</translation>
+    </message>
+    <message>
+        <source>gigabit (SI)</source>
+        <translation>gigabit (SI)</translation>
+    </message>
+    <message>
+        <source>terabit (SI)</source>
+        <translation>terabit (SI)</translation>
+    </message>
+    <message>
+        <source>petabit (SI)</source>
+        <translation>petabit (SI)</translation>
+    </message>
+    <message>
+        <source>exabit (SI)</source>
+        <translation>exabit (SI)</translation>
+    </message>
+    <message>
+        <source>kilobyte (SI)</source>
+        <translation>kilobyte (SI)</translation>
+    </message>
+    <message>
+        <source>megabyte (SI)</source>
+        <translation>megabyte (SI)</translation>
+    </message>
+    <message>
+        <source>gigabyte (SI)</source>
+        <translation>gigabyte (SI)</translation>
+    </message>
+    <message>
+        <source>terabyte (SI)</source>
+        <translation>terabyte (SI)</translation>
+    </message>
+    <message>
+        <source>petabyte (SI)</source>
+        <translation>petabyte (SI)</translation>
+    </message>
+    <message>
+        <source>exabyte (SI)</source>
+        <translation>exabyte (SI)</translation>
+    </message>
 </context>
 <context>
     <name>Errors</name>

@@ -95,4 +95,52 @@ TEST(ExactValueText, EveryValueReadsBack)
     }
 }
 
+struct Scaled
+{
+    const char *name;
+    const char *text;
+    const char *separator;
+    int twos;
+    int tens;
+    const char *expected; // nullptr: no number
+};
+
+class ScaledValueText : public testing::TestWithParam<Scaled>
+{
+};
+
+TEST_P(ScaledValueText, IsTheExactProduct)
+{
+    const Scaled &row = GetParam();
+    const auto text = scaledValueText(row.text, row.separator, row.twos, row.tens);
+    if (!row.expected) {
+        EXPECT_FALSE(text.has_value()) << *text;
+        return;
+    }
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, row.expected);
+}
+
+// Gigabytes are 2^30 bytes in binary and 10^9 in decimal: a binary
+// gigabyte is 2^30 / 10^9 decimal ones, a decimal one 10^9 / 2^30 binary.
+INSTANTIATE_TEST_SUITE_P(
+    Values, ScaledValueText,
+    testing::Values(
+        Scaled{"500 decimal gigabytes in binary ones", "500", ".", -30, 9, "465.6612873077392578125"},
+        Scaled{"and back", "465.6612873077392578125", ".", 30, -9, "500"},
+        Scaled{"8.192 decimal kilobytes are 8 binary ones", "-8.192", ".", -10, 3, "-8"},
+        Scaled{"one decimal exabyte in binary ones", "1", ".", -60, 18,
+               "0.867361737988403547205962240695953369140625"},
+        Scaled{"comma, blanks and a plus", " +1,5 ", ",", 30, -9, "1,610612736"},
+        Scaled{"exponent in the text", "5e3", ".", 20, -6, "5242.88"},
+        Scaled{"far up", "1.5E300", ".", 10, -3, "1.536E300"},
+        Scaled{"far down", "2E-4950", ".", -10, 3, "1.953125E-4950"},
+        Scaled{"no separator, fraction", "3", "", -10, 3, "29296875E-7"},
+        Scaled{"leading and trailing zeros", "00120.500", ".", 0, 0, "120.5"},
+        Scaled{"zero", "-0.000", ".", 10, -3, "0"},
+        Scaled{"separator alone", ".", ".", 10, -3, nullptr},
+        Scaled{"letters", "12a", ".", 10, -3, nullptr},
+        Scaled{"exponent beyond sense", "1E999999", ".", 10, -3, nullptr}),
+    ovel::test::RowName());
+
 } // namespace
