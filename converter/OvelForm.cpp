@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
@@ -26,7 +27,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -207,6 +210,7 @@ void TfrmOvel::connectSignals()
     connect(cxFixDec, &QCheckBox::toggled, this, [this] { ovel::guarded([this] { cxFixDecClick(); }); });
     lbFixDec->installEventFilter(this);
     pnlMain->installEventFilter(this);
+    meResult->viewport()->installEventFilter(this);
 }
 
 void TfrmOvel::AttachToHost()
@@ -310,6 +314,7 @@ void TfrmOvel::Recalculate()
     for (const std::string &line : lines)
         text.append(QString::fromStdString(line));
     meResult->setPlainText(text.join(QLatin1Char('\n')));
+    fitListingWidth();
 }
 
 void TfrmOvel::nseValueOonChange(QObject *)
@@ -370,6 +375,8 @@ bool TfrmOvel::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Resize:
         if (watched == pnlMain)
             ovel::guarded([this] { pnlMainResize(); });
+        else if (watched == meResult->viewport())
+            ovel::guarded([this] { fitListingWidth(); });
         break;
     case QEvent::MouseButtonDblClick:
         if (watched == lbFixDec)
@@ -515,4 +522,26 @@ void TfrmOvel::restoreStatusText()
 {
     if (std::exchange(m_switchNoted, false))
         m_host->setStatusText(usualStatusText());
+}
+
+void TfrmOvel::fitListingWidth()
+{
+    // Right-aligned lines wider than the listing would run off its left edge
+    // unseen. Then the listing takes the widest line's width and scrolls
+    // sideways, shown from its right end, where the labels and the marker
+    // are; lines that fit keep to the listing's right edge as ever.
+    const QFontMetrics metrics(meResult->font());
+    int widest = 0;
+    for (QTextBlock line = meResult->document()->begin(); line.isValid(); line = line.next())
+        widest = std::max(widest, metrics.horizontalAdvance(line.text()));
+    if (widest <= meResult->viewport()->width()) {
+        if (meResult->lineWrapMode() != QTextEdit::WidgetWidth)
+            meResult->setLineWrapMode(QTextEdit::WidgetWidth);
+        return;
+    }
+    if (meResult->lineWrapMode() != QTextEdit::FixedPixelWidth || meResult->lineWrapColumnOrWidth() != widest) {
+        meResult->setLineWrapMode(QTextEdit::FixedPixelWidth);
+        meResult->setLineWrapColumnOrWidth(widest);
+    }
+    meResult->horizontalScrollBar()->setValue(meResult->horizontalScrollBar()->maximum());
 }

@@ -96,6 +96,8 @@ private:
     // Back to the host's usual status text, once the user changes the
     // quantity after a switch of system.
     void restoreStatusText();
+    // The listing's width for its widest line: see the definition.
+    void fitListingWidth();
     // The value text of the field, in unit `unit` of system from, as the
     // text of the same quantity in that unit of system to.
     QString takenOver(const QString &text, ovel::engine::UnitSystem from, ovel::engine::UnitSystem to, int unit) const;

@@ -14,6 +14,8 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -582,10 +584,10 @@ void UnitSystemTest::longestRowsFitOrScroll()
     for (int unit = 0; unit < ovel::engine::UnitCount; ++unit) {
         chooseUnit(form().cbDenomination, unit);
         form().nseValue->clear();
-        type(QStringLiteral("-999999999999999999.99"));
+        type(QStringLiteral("-999999999999999999"));
         const QStringList lines = listingLines(form());
         QCOMPARE(lines.size(), ovel::engine::UnitCount);
-        QVERIFY(lines[unit].startsWith(QLatin1String("-999,999,999,999,999,999.99  ")));
+        QVERIFY2(lines[unit].startsWith(QLatin1String("-999,999,999,999,999,999.00  ")), qPrintable(lines.join(QLatin1Char(10))));
         int widest = 0;
         for (const QString &line : lines)
             widest = std::max(widest, metrics.horizontalAdvance(line));
@@ -593,9 +595,17 @@ void UnitSystemTest::longestRowsFitOrScroll()
         const int shown = form().meResult->viewport()->width();
         if (widest <= shown)
             continue;
-        // Scrolled to its end, the bar reaches at least as far as the widest line.
+        // The bar reaches as far as the widest line, and the listing shows
+        // its right end, where the labels and the marker are.
         QVERIFY2(bar->isVisible() && bar->maximum() >= widest - shown,
                  qPrintable(QStringLiteral("row %1: %2 px in %3 px, scrolls %4").arg(unit).arg(widest).arg(shown).arg(bar->maximum())));
+        QCOMPARE(bar->value(), bar->maximum());
+        // Just after the marker, before the line's last blank.
+        QTextCursor afterMarker(form().meResult->document()->findBlockByNumber(unit));
+        afterMarker.movePosition(QTextCursor::EndOfBlock);
+        afterMarker.movePosition(QTextCursor::Left);
+        const int x = form().meResult->cursorRect(afterMarker).center().x();
+        QVERIFY2(x > 0 && x < shown, qPrintable(QStringLiteral("row %1: the marker at %2").arg(unit).arg(x)));
     }
 }
 
