@@ -35,6 +35,8 @@ int printTexts(int argc, char *argv[])
         program.frmMain.miHelp->title(),
         program.frmMain.StatusText(),
         program.frmOvel.cbDenomination->itemText(9),
+        program.frmOvel.miUnits->title(),
+        program.frmOvel.actUnits[2]->text(),
         error,
     };
     std::fputs(texts.join(QLatin1Char('\n')).toUtf8().constData(), stdout);
@@ -63,17 +65,17 @@ void TranslationsTest::windowTexts_data()
     const QStringList english{
         QStringLiteral("&File"), QStringLiteral("S&tay On Top"), QStringLiteral("&Help"),
         QStringLiteral("Enter a value, or drop file(s) to convert denomination."),
-        QStringLiteral("megabyte"), QStringLiteral("Floating point overflow."),
+        QStringLiteral("megabyte"), QStringLiteral("&Units"), QStringLiteral("&Decimal (1000, kB)"), QStringLiteral("Floating point overflow."),
     };
     const QStringList swedish{
         QStringLiteral("&Arkiv"), QStringLiteral("A&lltid överst"), QStringLiteral("&Hjälp"),
         QStringLiteral("Skriv ett värde, eller släpp fil(er) för att räkna om enheten."),
-        QStringLiteral("megabyte"), QStringLiteral("Flyttalsspill."),
+        QStringLiteral("megabyte"), QStringLiteral("&Enheter"), QStringLiteral("&Decimala (1000, kB)"), QStringLiteral("Flyttalsspill."),
     };
     const QStringList german{
         QStringLiteral("&Datei"), QStringLiteral("Immer im &Vordergrund"), QStringLiteral("&Hilfe"),
         QStringLiteral("Geben Sie einen Wert ein oder ziehen Sie Dateien hierher, um die Einheit umzurechnen."),
-        QStringLiteral("Megabyte"), QStringLiteral("Gleitkommaüberlauf."),
+        QStringLiteral("Megabyte"), QStringLiteral("&Einheiten"), QStringLiteral("&Dezimal (1000, kB)"), QStringLiteral("Gleitkommaüberlauf."),
     };
     QTest::newRow("Swedish") << QString() << QStringLiteral("sv_SE.UTF-8") << swedish;
     QTest::newRow("German") << QString() << QStringLiteral("de_DE.UTF-8") << german;
