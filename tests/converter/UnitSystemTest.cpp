@@ -366,6 +366,7 @@ void UnitSystemTest::switchingThereAndBackGivesTheValueBack_data()
     QTest::newRow("0.001 IEC exabits") << UnitSystem::Iec << UnitSystem::Decimal << 6 << "0.001";
     QTest::newRow("4.7 decimal gigabytes, a DVD") << UnitSystem::Decimal << UnitSystem::Iec << 10 << "4.7";
     QTest::newRow("-8 binary kilobytes") << UnitSystem::Binary << UnitSystem::Decimal << 8 << "-8";
+    QTest::newRow("500 binary gigabytes, via decimal") << UnitSystem::Binary << UnitSystem::Decimal << 10 << "500";
 }
 
 void UnitSystemTest::switchingThereAndBackGivesTheValueBack()
@@ -381,10 +382,17 @@ void UnitSystemTest::switchingThereAndBackGivesTheValueBack()
     type(typed);
     const QStringList listing = listingLines(form());
 
+    // The third system, where home's step is 1024, is the same quantity
+    // under other names: the way through it ends at the same value too.
+    const UnitSystem third = home == UnitSystem::Binary ? UnitSystem::Iec
+                             : home == UnitSystem::Iec  ? UnitSystem::Binary
+                                                        : UnitSystem::Decimal;
     for (int round = 0; round < 3; ++round) {
         choose(QStringLiteral("context keys"), away);
         QVERIFY(form().nseValue->text() != typed);
-        choose(QStringLiteral("context keys"), home);
+        choose(QStringLiteral("context keys"), third == away ? home : third);
+        if (third != away && third != home)
+            choose(QStringLiteral("context keys"), home);
         QCOMPARE(form().nseValue->text(), typed);
         QCOMPARE(listingLines(form()), listing);
     }
