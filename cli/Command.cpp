@@ -29,12 +29,13 @@ using engine::LocaleCharset;
 using engine::Separators;
 using engine::UnitCount;
 using engine::Units;
+using engine::UnitSystem;
 
 // A long option, and whether it takes a value: never, always (after "="
 // or as the next argument), or only after "=".
 enum class OptionId {
-    DecimalSeparator, Delimiter, Field, Files, Fixed, General, Header, Help, LineBuffered,
-    ThousandsSeparator, To, Version, VersionInfo
+    DecimalSeparator, Delimiter, Field, Files, Fixed, General, Header, Help, Iec, LineBuffered,
+    Si, ThousandsSeparator, To, Version, VersionInfo
 };
 enum class Takes { Nothing, Value, OptionalValue };
 struct LongOption
@@ -54,7 +55,9 @@ constexpr LongOption LongOptions[] = {
     {"general", OptionId::General, Takes::Nothing},
     {"header", OptionId::Header, Takes::OptionalValue},
     {"help", OptionId::Help, Takes::Nothing},
+    {"iec", OptionId::Iec, Takes::Nothing},
     {"line-buffered", OptionId::LineBuffered, Takes::Nothing},
+    {"si", OptionId::Si, Takes::Nothing},
     {"thousands-separator", OptionId::ThousandsSeparator, Takes::Value},
     {"to", OptionId::To, Takes::Value},
     {"version", OptionId::Version, Takes::Nothing},
@@ -68,10 +71,13 @@ struct Request
 {
     bool fixedFormat = true;
     std::optional<bool> formatOption; // remembered to reject --fixed with --general
+    std::optional<UnitSystem> systemOption; // --si or --iec, remembered to reject both
+    UnitSystem listed = UnitSystem::Binary; // the system listings count in
     std::optional<std::string> decimalOption;   // as given, in the locale's set
     std::optional<std::string> thousandsOption;
     std::optional<std::string_view> toOption;
     int toUnit = -1;
+    UnitSystem toSystem = UnitSystem::Binary;
     std::optional<std::string_view> fieldOption;
     std::size_t field = 0; // 1-based; 0 converts whole lines
     std::optional<std::string_view> delimiterOption;
@@ -110,32 +116,63 @@ constexpr std::string_view Examples =
     "  1.50 a.iso\n"
     "  $ printf 'a.iso,1536 KB\\r\\n' | ovel --to=MB --field=2 --delimiter=, | od -An -c\n"
     "     a   .   i   s   o   ,   1   .   5   0  \\r  \\n\n"
+    "  $ ovel --si --to=MB 1.5GB\n"
+    "  1500.00\n"
+    "  $ ovel --si --to=GiB 500GB\n"
+    "  465.66\n"
+    "  $ ovel --to=KiB 1MB\n"
+    "  1024.00\n"
+    "  $ ovel --to=MB 1536 KiB\n"
+    "  1.50\n"
+    "  $ ovel --iec 1.5GB\n"
     "  $ ovel --files --to=B -- /etc/passwd\n";
 
-// The longest unit name: "kilobyte" and its kind.
+// The longest unit name: "kilobyte", "kibibyte" and their kind.
 constexpr std::size_t MaxUnitName = 8;
 
-// Every name a unit goes by, the symbols first: (name, unit index).
-constexpr std::array<std::pair<std::string_view, int>, 2 * UnitCount> UnitNames = [] {
-    std::array<std::pair<std::string_view, int>, 2 * UnitCount> names{};
-    for (int i = 0; i < UnitCount; ++i) {
-        names[std::size_t(i)] = {engine::unitSymbol(Units[std::size_t(i)]), i};
-        names[std::size_t(UnitCount + i)] = {Units[std::size_t(i)].selectorText, i};
+// A name a unit goes by: its row, and whether it is an IEC name, which
+// steps by 1024 whatever the listing counts in.
+struct UnitName
+{
+    std::string_view name;
+    int unit;
+    bool iec;
+};
+
+// Every name a unit goes by, the binary table's symbols and names first,
+// then the IEC table's, then the SI symbols (kB, kbit .. Ebit; the other SI
+// symbols are binary ones too) and kb for the kilobit. A name that comes
+// twice reads as its first.
+constexpr std::array<UnitName, 5 * UnitCount + 1> UnitNames = [] {
+    std::array<UnitName, 5 * UnitCount + 1> names{};
+    std::size_t n = 0;
+    for (const auto &[table, iec] : {std::pair{&Units, false}, std::pair{&engine::IecUnits, true}}) {
+        for (int i = 0; i < UnitCount; ++i)
+            names[n++] = {engine::unitSymbol((*table)[std::size_t(i)]), i, iec};
+        for (int i = 0; i < UnitCount; ++i)
+            names[n++] = {(*table)[std::size_t(i)].selectorText, i, iec};
     }
+    for (int i = 0; i < UnitCount; ++i)
+        names[n++] = {engine::unitSymbol(engine::DecimalUnits[std::size_t(i)]), i, false};
+    names[n++] = {"kb", 1, false};
     return names;
 }();
 
-// The unit a selector text or a symbol names, or -1.
-int unitFromName(std::string_view name)
+// The unit a name (selector text or symbol of any system) stands for in a
+// listing in `listed`, or unit -1.
+UnitChoice unitFromName(std::string_view name, UnitSystem listed)
 {
     if (name.empty() || name.size() > MaxUnitName)
-        return -1;
-    for (const auto &[candidate, unit] : UnitNames) {
+        return {};
+    for (const UnitName &candidate : UnitNames) {
         // The first letter sorts out most names before a whole comparison.
-        if (candidate.size() == name.size() && candidate[0] == name[0] && candidate == name)
-            return unit;
+        if (candidate.name.size() == name.size() && candidate.name[0] == name[0] && candidate.name == name) {
+            if (candidate.iec)
+                return {UnitSystem::Iec, candidate.unit};
+            return {listed == UnitSystem::Decimal ? UnitSystem::Decimal : UnitSystem::Binary, candidate.unit};
+        }
     }
-    return -1;
+    return {};
 }
 
 // "line N: " before a message about input line N; nothing for 0.
@@ -183,7 +220,8 @@ std::string_view trimmed(std::string_view text)
 }
 
 // quantityFromText() of a text with nothing around it to trim.
-std::optional<Quantity> quantityOfWord(std::string_view text, std::string_view decimalSeparator, bool &beyondRange)
+std::optional<Quantity> quantityOfWord(std::string_view text, std::string_view decimalSeparator, bool &beyondRange,
+                                       UnitSystem listed)
 {
     beyondRange = false;
     bool tooLarge = false;
@@ -201,12 +239,12 @@ std::optional<Quantity> quantityOfWord(std::string_view text, std::string_view d
         if (length == text.size())
             break;
         const std::string_view name = text.substr(text.size() - length);
-        const int unit = unitFromName(name);
-        if (unit < 0)
+        const UnitChoice unit = unitFromName(name, listed);
+        if (unit.unit < 0)
             continue;
         const std::string_view value = text.substr(0, text.size() - length);
         if (const auto v = engine::parseValue(value, decimalSeparator, tooLarge))
-            return Quantity{*v, unit};
+            return Quantity{*v, unit.unit, unit.system};
         beyondRange = beyondRange || tooLarge;
     }
     if (const auto v = engine::parseValue(text, decimalSeparator, tooLarge))
@@ -331,11 +369,11 @@ private:
     std::optional<int> checkRequest();
     std::optional<int> chooseSeparators();
     std::optional<int> chooseDelimiter();
-    // The number text of v in unit for --to (into m_line, no newline), or
+    // The number text of a quantity for --to (into m_line, no newline), or
     // false on overflow (told, with the input line's number unless 0).
-    bool rowText(long double v, int unit, unsigned long long lineNumber);
-    // The listing of v in unit, or its --to row, written; false on overflow.
-    bool print(long double v, int unit, unsigned long long lineNumber = 0);
+    bool rowText(const Quantity &quantity, unsigned long long lineNumber);
+    // The listing of a quantity, or its --to row, written; false on overflow.
+    bool print(const Quantity &quantity, unsigned long long lineNumber = 0);
     int runValue();
     int runFiles();
     int runVersionInfo();
@@ -437,6 +475,14 @@ std::optional<int> Runner::takeOption(OptionId id, std::optional<std::string_vie
     case OptionId::VersionInfo: request.versionInfo = true; break;
     case OptionId::Files: request.files = true; break;
     case OptionId::LineBuffered: request.lineBuffered = true; break;
+    case OptionId::Si:
+    case OptionId::Iec: {
+        const UnitSystem system = id == OptionId::Si ? UnitSystem::Decimal : UnitSystem::Iec;
+        if (request.systemOption.has_value() && *request.systemOption != system)
+            return usageError("--si and --iec exclude each other");
+        request.systemOption = request.listed = system;
+        break;
+    }
     case OptionId::Fixed:
     case OptionId::General: {
         const bool fixed = id == OptionId::Fixed;
@@ -471,7 +517,9 @@ std::optional<int> Runner::checkRequest()
     if (!request.files && !request.versionInfo && request.operands.size() > 2)
         return usageError("too many operands: " + shown(request.operands[2]));
     if (request.toOption) {
-        request.toUnit = unitFromArgument(trimmed(*request.toOption));
+        const UnitChoice to = unitFromArgument(trimmed(*request.toOption), request.listed);
+        request.toUnit = to.unit;
+        request.toSystem = to.system;
         if (request.toUnit < 0)
             return usageError("unknown UNIT " + shown(*request.toOption) + " for --to; see 'ovel --help' for the units");
     }
@@ -554,10 +602,11 @@ std::optional<int> Runner::chooseDelimiter()
     return std::nullopt;
 }
 
-bool Runner::rowText(long double v, int unit, unsigned long long lineNumber)
+bool Runner::rowText(const Quantity &quantity, unsigned long long lineNumber)
 {
     try {
-        m_line = engine::rowText(v, unit, m_request.toUnit, m_request.fixedFormat, m_separators);
+        m_line = engine::rowText(quantity.number, quantity.system, quantity.unit, m_request.toSystem,
+                                 m_request.toUnit, m_request.fixedFormat, m_separators);
     } catch (const std::overflow_error &error) {
         message(lineLabel(lineNumber) + withFullStop(error.what()));
         return false;
@@ -565,10 +614,10 @@ bool Runner::rowText(long double v, int unit, unsigned long long lineNumber)
     return true;
 }
 
-bool Runner::print(long double v, int unit, unsigned long long lineNumber)
+bool Runner::print(const Quantity &quantity, unsigned long long lineNumber)
 {
     if (m_request.toUnit >= 0) {
-        if (!rowText(v, unit, lineNumber))
+        if (!rowText(quantity, lineNumber))
             return false;
         m_line += '\n';
         writeText(m_line);
@@ -576,7 +625,8 @@ bool Runner::print(long double v, int unit, unsigned long long lineNumber)
     }
     std::vector<std::string> lines;
     try {
-        lines = engine::listing(v, unit, m_request.fixedFormat, m_separators);
+        lines = engine::listing(quantity.number, quantity.system, quantity.unit, m_request.listed,
+                                m_request.fixedFormat, m_separators);
     } catch (const std::overflow_error &error) {
         message(lineLabel(lineNumber) + withFullStop(error.what()));
         return false;
@@ -605,7 +655,7 @@ std::optional<Quantity> Runner::quantityOf(std::string_view words, unsigned long
     const std::size_t gap = findBlank(words, 0);
     bool beyondRange = false;
     if (gap == words.size()) {
-        if (std::optional<Quantity> quantity = quantityOfWord(words, m_parseSeparator, beyondRange))
+        if (std::optional<Quantity> quantity = quantityOfWord(words, m_parseSeparator, beyondRange, m_request.listed))
             return quantity;
     } else {
         const std::string_view unitWord = words.substr(findBlank(words, gap, false));
@@ -613,13 +663,13 @@ std::optional<Quantity> Runner::quantityOf(std::string_view words, unsigned long
             message(lineLabel(number) + "too many words in " + shown(words) + "; a line is VALUE [UNIT].");
             return std::nullopt;
         }
-        const int unit = unitFromArgument(unitWord);
-        if (unit < 0) {
+        const UnitChoice unit = unitFromArgument(unitWord, m_request.listed);
+        if (unit.unit < 0) {
             message(lineLabel(number) + "unknown UNIT " + shown(unitWord) + ".");
             return std::nullopt;
         }
         if (const auto v = engine::parseValue(words.substr(0, gap), m_parseSeparator, beyondRange))
-            return Quantity{*v, unit};
+            return Quantity{*v, unit.unit, unit.system};
     }
     message(lineLabel(number) + (beyondRange ? withFullStop(std::string(engine::OverflowMessage)) : shown(words) + " is not a number."));
     return std::nullopt;
@@ -628,20 +678,20 @@ std::optional<Quantity> Runner::quantityOf(std::string_view words, unsigned long
 int Runner::runValue()
 {
     const std::vector<std::string_view> &operands = m_request.operands;
-    int unit = -1;
-    if (operands.size() == 2 && (unit = unitFromArgument(trimmed(operands[1]))) < 0)
+    UnitChoice unit;
+    if (operands.size() == 2 && (unit = unitFromArgument(trimmed(operands[1]), m_request.listed)).unit < 0)
         return usageError("unknown UNIT " + shown(operands[1]) + "; see 'ovel --help' for the units");
     bool beyondRange = false;
     std::optional<Quantity> quantity;
-    if (unit < 0)
-        quantity = quantityOfWord(trimmed(operands[0]), m_parseSeparator, beyondRange);
+    if (unit.unit < 0)
+        quantity = quantityOfWord(trimmed(operands[0]), m_parseSeparator, beyondRange, m_request.listed);
     else if (const auto v = engine::parseValue(trimmed(operands[0]), m_parseSeparator, beyondRange))
-        quantity = Quantity{*v, unit};
+        quantity = Quantity{*v, unit.unit, unit.system};
     if (!quantity) {
         message(beyondRange ? withFullStop(std::string(engine::OverflowMessage)) : shown(operands[0]) + " is not a number.");
         return Failure;
     }
-    return print(quantity->number, quantity->unit) ? Success : Failure;
+    return print(*quantity) ? Success : Failure;
 }
 
 int Runner::runFiles()
@@ -659,7 +709,7 @@ int Runner::runFiles()
         message(withFullStop(error.what()));
         return Failure;
     }
-    return print(static_cast<long double>(total), engine::ByteUnit) ? Success : Failure;
+    return print(Quantity{static_cast<long double>(total)}) ? Success : Failure;
 }
 
 int Runner::runVersionInfo()
@@ -689,7 +739,7 @@ bool Runner::convertField(std::string_view line, unsigned long long number)
         quantity = quantityOf(line.substr(span->begin, span->end - span->begin), number);
     }
     // A line whose field cannot be converted is kept as it is.
-    const bool converted = quantity && rowText(quantity->number, quantity->unit, number);
+    const bool converted = quantity && rowText(*quantity, number);
     if (!converted) {
         write(line);
         write("\n");
@@ -715,7 +765,7 @@ bool Runner::convertLine(std::string_view line, unsigned long long number)
     bool ok = true;
     if (!blank) {
         const std::optional<Quantity> quantity = quantityOf(words, number);
-        ok = quantity && print(quantity->number, quantity->unit, number);
+        ok = quantity && print(*quantity, number);
     }
     // --to keeps one output line per input line, so that they pair up.
     if (m_request.toUnit >= 0 && (!ok || blank))
@@ -808,6 +858,10 @@ std::string helpText()
         "Lists a quantity of data in all fourteen units, bit to exabyte (each prefix\n"
         "step is 1024, a byte is eight bits), one line per unit, with \"<\" marking the\n"
         "unit that was given. Lines are right-aligned as in Pelmar Ovel's window.\n"
+        "With --si the listing counts in steps of 1000 under the SI names (kilobyte\n"
+        "(SI), kB .. EB), with --iec in steps of 1024 under the IEC names (kibibyte,\n"
+        "KiB .. EiB). A given unit with no namesake in the listed system, such as a\n"
+        "KiB listed with --si, marks no line.\n"
         "\n"
         "VALUE is read like the window's value field: an optional sign, digits with\n"
         "the decimal separator, an optional exponent (1.5E3); blanks or tabs around\n"
@@ -817,20 +871,24 @@ std::string helpText()
         "\n"
         "UNIT is a name, a symbol (case-sensitive: Mb is megabit, MB megabyte) or an\n"
         "index; the default is byte. A name or symbol may be glued to the VALUE, as\n"
-        "in 1.5GB, 10Gb or 3kilobyte.\n"
-        "\n";
-    for (int i = 0; i < UnitCount / 2; ++i) {
-        const auto cell = [](int index) {
-            std::string c = "  " + std::to_string(index);
-            c.resize(6, ' ');
-            c += Units[std::size_t(index)].selectorText;
-            c.resize(16, ' ');
-            c += engine::unitSymbol(Units[std::size_t(index)]);
-            return c;
+        "in 1.5GB, 10Gb, 3kilobyte or 2KiB. The IEC names and symbols always step by\n"
+        "1024; all others step by 1000 with --si and by 1024 without it. An index\n"
+        "is a row of the listed system.\n"
+        "\n"
+        "  index name      symbol  IEC name  IEC symbol  SI symbol\n";
+    for (int i = 0; i < UnitCount; ++i) {
+        const auto cell = [&text](std::string_view word, std::size_t width) {
+            text += word;
+            text.append(width > word.size() ? width - word.size() : 1, ' ');
         };
-        std::string row = cell(i);
-        row.resize(24, ' ');
-        text += row + cell(i + UnitCount / 2) + "\n";
+        const std::size_t row = std::size_t(i);
+        cell("  " + std::to_string(i), 8);
+        cell(Units[row].selectorText, 10);
+        cell(engine::unitSymbol(Units[row]), 8);
+        cell(engine::IecUnits[row].selectorText, 10);
+        cell(engine::unitSymbol(engine::IecUnits[row]), 12);
+        text += engine::unitSymbol(engine::DecimalUnits[row]);
+        text += i == 1 ? ", kb\n" : "\n";
     }
     text +=
         "\n"
@@ -844,6 +902,9 @@ std::string helpText()
         "comes as the next argument:\n"
         "  --fixed                  grouped numbers with two decimals (the default)\n"
         "  --general                at most 15 significant digits, no grouping\n"
+        "  --si                     list in SI units, steps of 1000 (kB .. EB); every\n"
+        "                           unit but the IEC ones then steps by 1000 too\n"
+        "  --iec                    list in IEC units, steps of 1024 (KiB .. EiB)\n"
         "  --to=UNIT                print only that unit's number text (zero too),\n"
         "                           one line per value; a blank line or one in\n"
         "                           error gives an empty line\n"
@@ -877,27 +938,28 @@ std::string helpText()
         "Exit status: 0 when everything asked for was printed (a zero value lists\n"
         "nothing); 1 when a VALUE or an input line is not a number, on overflow,\n"
         "when a PATH cannot be measured or read, or when the output cannot be\n"
-        "written (the run ends at the first failed write); 2 on a usage error.\n";
+        "written (the run ends at the first failed write); 2 on a usage error\n"
+        "(such as --si with --iec).\n";
     return text;
 }
 
-int unitFromArgument(std::string_view argument)
+UnitChoice unitFromArgument(std::string_view argument, UnitSystem listed)
 {
-    if (const int unit = unitFromName(argument); unit >= 0)
+    if (const UnitChoice unit = unitFromName(argument, listed); unit.unit >= 0)
         return unit;
     if (!argument.empty() && argument.size() <= 2
         && std::all_of(argument.begin(), argument.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         const int index = std::stoi(std::string(argument));
         if (index < UnitCount)
-            return index;
+            return {listed, index};
     }
-    return -1;
+    return {};
 }
 
 std::optional<Quantity> quantityFromText(std::string_view text, std::string_view decimalSeparator,
-                                         bool &beyondRange)
+                                         bool &beyondRange, UnitSystem listed)
 {
-    return quantityOfWord(trimmed(text), decimalSeparator, beyondRange);
+    return quantityOfWord(trimmed(text), decimalSeparator, beyondRange, listed);
 }
 
 int run(const std::vector<std::string_view> &arguments, const Environment &environment, int input,

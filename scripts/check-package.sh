@@ -91,8 +91,9 @@ if [ -r /usr/share/bash-completion/bash_completion ]; then
       printf "%s\n" "${COMPREPLY[@]}"' sh "$stage/usr/share/bash-completion/completions/ovel" "$@" | LC_ALL=C sort | tr '\n' ' '
   }
   [ "$(complete_ovel ovel --ver)" = "--version --version-info " ] || fail "completing ovel --ver"
-  [ "$(complete_ovel ovel 1.5 G)" = "GB Gb " ] || fail "completing the unit after a value"
-  [ "$(complete_ovel ovel --to=G)" = "GB Gb " ] || fail "completing the unit after --to="
+  [ "$(complete_ovel ovel 1.5 G)" = "GB Gb Gbit GiB Gibit " ] || fail "completing the unit after a value"
+  [ "$(complete_ovel ovel --to=G)" = "GB Gb Gbit GiB Gibit " ] || fail "completing the unit after --to="
+  [ "$(complete_ovel ovel --i)" = "--iec " ] || fail "completing --iec"
   [ "$(complete_ovel ovel --files "$stage/usr/share/doc/pelmar-ovel/co")" = "$stage/usr/share/doc/pelmar-ovel/copyright " ] ||
     fail "completing a path after --files"
 else

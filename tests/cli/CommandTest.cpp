@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cerrno>
 #include <csignal>
@@ -154,11 +155,11 @@ TEST(Command, UnitArgumentForms)
     const Case cases[] = {
         {"bit", 0}, {"b", 0}, {"0", 0}, {"Mb", 2}, {"megabit", 2}, {"MB", 9}, {"megabyte", 9},
         {"B", 7}, {"byte", 7}, {"07", 7}, {"13", 13}, {"EB", 13}, {"exabyte", 13},
-        {"14", -1}, {"-1", -1}, {"mb", -1}, {"Byte", -1}, {"", -1}, {"007", -1}, {"kB", -1},
-        {"Bit        b", -1},
+        {"14", -1}, {"-1", -1}, {"mb", -1}, {"Byte", -1}, {"", -1}, {"007", -1}, {"KiBi", -1},
+        {"Bit        b", -1}, {"kilobyte (SI)", -1}, {"kibibyte ", -1},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(unitFromArgument(c.argument), c.unit) << '"' << c.argument << '"';
+        EXPECT_EQ(unitFromArgument(c.argument).unit, c.unit) << '"' << c.argument << '"';
     // The marker follows the unit; the default is byte.
     EXPECT_TRUE(hasLine(runWith({"1", "Mb"}).out, "1.00  Megabit   Mb < "));
     EXPECT_TRUE(hasLine(runWith({"1"}).out, "1.00  Byte       B < "));
@@ -590,8 +591,11 @@ INSTANTIATE_TEST_SUITE_P(
                     GluedCase{"ExabyteNotExponent", "1EB", "1", 13}, GluedCase{"ExabitNotExponent", "1Eb", "1", 6},
                     GluedCase{"ExponentThenUnit", "2E3MB", "2E3", 9},
                     GluedCase{"BlankBetween", "1.5 GB", "1.5 ", 10},
-                    GluedCase{"SymbolsAreCaseSensitive", "1.5gb", "", 0}, GluedCase{"UnknownUnit", "1.5GiB", "", 0},
+                    GluedCase{"SymbolsAreCaseSensitive", "1.5gb", "", 0}, GluedCase{"UnknownUnit", "1.5Gib", "", 0},
                     GluedCase{"IndexCannotBeGlued", "18", "18", 7}, GluedCase{"UnitAlone", "KB", "", 0},
+                    GluedCase{"IecSymbol", "2KiB", "2", 8}, GluedCase{"IecBits", "3Mibit", "3", 2},
+                    GluedCase{"IecName", "4exbibyte", "4", 13}, GluedCase{"SiKilobyte", "1kB", "1", 8},
+                    GluedCase{"SiKilobit", "1kb", "1", 1}, GluedCase{"SiBitSymbol", "5Gbit", "5", 3},
                     GluedCase{"NotANumberBeforeTheUnit", "x1KB", "", 0}),
     ovel::test::RowName());
 
@@ -620,6 +624,142 @@ TEST(Command, ToPrintsOnlyThatRowsNumberText)
         EXPECT_EQ(o.out, c.out) << c.name;
         if (c.status != 2) {
             EXPECT_EQ(o.err, c.err) << c.name;
+        }
+    }
+}
+
+struct UnitReading
+{
+    const char *name;
+    const char *argument;
+    std::vector<std::string> mode; // --si, --iec or nothing
+    ovel::engine::UnitSystem system;
+    int unit;
+    std::string bytes; // one of the unit in bytes, as --to=B prints it
+};
+
+class UnitSystemArguments : public testing::TestWithParam<UnitReading>
+{
+};
+
+// What a UNIT names in each mode: the IEC names count in 1024 always, the
+// others in 1000 under --si only; an index is a row of the listed system.
+TEST_P(UnitSystemArguments, NameTheUnitOfTheirSystem)
+{
+    using ovel::engine::UnitSystem;
+    const UnitReading &c = GetParam();
+    const UnitSystem listed = c.mode.empty() ? UnitSystem::Binary
+                              : c.mode[0] == "--si" ? UnitSystem::Decimal : UnitSystem::Iec;
+    const ovel::cli::UnitChoice unit = unitFromArgument(c.argument, listed);
+    EXPECT_EQ(unit.unit, c.unit);
+    if (c.unit < 0)
+        return;
+    EXPECT_EQ(unit.system, c.system);
+    // And as the command reads it, given apart and glued.
+    for (const bool glued : {false, true}) {
+        std::vector<std::string> arguments = c.mode;
+        arguments.push_back("--to=B");
+        if (glued && !std::isdigit(static_cast<unsigned char>(c.argument[0]))) {
+            arguments.push_back(std::string("1") + c.argument);
+        } else {
+            arguments.push_back("1");
+            arguments.push_back(c.argument);
+        }
+        const Outcome o = runWith(arguments);
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(o.out, c.bytes + "\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, UnitSystemArguments,
+    testing::Values(
+        UnitReading{"IecSymbol", "KiB", {}, ovel::engine::UnitSystem::Iec, 8, "1,024.00"},
+        UnitReading{"IecSymbolUnderSi", "KiB", {"--si"}, ovel::engine::UnitSystem::Iec, 8, "1,024.00"},
+        UnitReading{"IecName", "kibibyte", {"--si"}, ovel::engine::UnitSystem::Iec, 8, "1,024.00"},
+        UnitReading{"IecBits", "Mibit", {}, ovel::engine::UnitSystem::Iec, 2, "131,072.00"},
+        UnitReading{"IecUnderIec", "GiB", {"--iec"}, ovel::engine::UnitSystem::Iec, 10, "1,073,741,824.00"},
+        UnitReading{"SiSymbolWithoutSiIsBinary", "kB", {}, ovel::engine::UnitSystem::Binary, 8, "1,024.00"},
+        UnitReading{"SiSymbolUnderSi", "kB", {"--si"}, ovel::engine::UnitSystem::Decimal, 8, "1,000.00"},
+        UnitReading{"LowercaseKilobitUnderSi", "kb", {"--si"}, ovel::engine::UnitSystem::Decimal, 1, "125.00"},
+        UnitReading{"SiBitSymbolWithoutSi", "kbit", {}, ovel::engine::UnitSystem::Binary, 1, "128.00"},
+        UnitReading{"SiExabitUnderSi", "Ebit", {"--si"}, ovel::engine::UnitSystem::Decimal, 6, "125,000,000,000,000,000.00"},
+        UnitReading{"BinarySymbolUnderSi", "MB", {"--si"}, ovel::engine::UnitSystem::Decimal, 9, "1,000,000.00"},
+        UnitReading{"BinaryNameUnderSi", "megabyte", {"--si"}, ovel::engine::UnitSystem::Decimal, 9, "1,000,000.00"},
+        UnitReading{"BinarySymbolUnderIec", "MB", {"--iec"}, ovel::engine::UnitSystem::Binary, 9, "1,048,576.00"},
+        UnitReading{"IndexUnderSi", "9", {"--si"}, ovel::engine::UnitSystem::Decimal, 9, "1,000,000.00"},
+        UnitReading{"IndexUnderIec", "9", {"--iec"}, ovel::engine::UnitSystem::Iec, 9, "1,048,576.00"},
+        UnitReading{"IndexByDefault", "9", {}, ovel::engine::UnitSystem::Binary, 9, "1,048,576.00"},
+        UnitReading{"IecSymbolIsCaseSensitive", "KIB", {}, ovel::engine::UnitSystem::Binary, -1, ""},
+        UnitReading{"NoLowercaseMegabyte", "mB", {"--si"}, ovel::engine::UnitSystem::Binary, -1, ""},
+        UnitReading{"NoCapitalKilobit", "Kbit", {}, ovel::engine::UnitSystem::Binary, -1, ""}),
+    ovel::test::RowName());
+
+// --si and --iec: their --to, their input, and the two together (in the C
+// locale, without grouping).
+TEST(Command, UnitSystemOptions)
+{
+    struct Case { const char *name; std::vector<std::string> arguments; std::string input; int status; std::string out; std::string err; };
+    const std::vector<Case> cases = {
+        {"SiMegabytes", {"--si", "--to=MB", "1.5GB"}, "", 0, "1500.00\n", ""},
+        {"SiToGibibytes", {"--si", "--to=GiB", "500GB"}, "", 0, "465.66\n", ""},
+        {"BinaryToKibibytes", {"--to=KiB", "1MB"}, "", 0, "1024.00\n", ""},
+        {"KibibytesToBinary", {"--to=MB", "1536", "KiB"}, "", 0, "1.50\n", ""},
+        {"SiKilobytesFromKibibytes", {"--si", "--to=kB", "1KiB"}, "", 0, "1.02\n", ""},
+        {"IecToBinaryKilobytes", {"--iec", "--to=KB", "1KiB"}, "", 0, "1.00\n", ""},
+        {"SiIndex", {"--si", "--to=8", "1", "MB"}, "", 0, "1000.00\n", ""},
+        {"IecIndex", {"--iec", "--to=8", "1MB"}, "", 0, "1024.00\n", ""},
+        {"SiExabitsInBits", {"--si", "--general", "--to=b", "1", "Ebit"}, "", 0, "1E18\n", ""},
+        {"Prefixes", {"--s", "--gen", "--to=B", "1kB"}, "", 0, "1000\n", ""},
+        {"IecPrefix", {"--ie", "--to=B", "1kB"}, "", 0, "1024.00\n", ""},
+        {"Repeated", {"--si", "--si", "--to=B", "1kB"}, "", 0, "1000.00\n", ""},
+        {"Input", {"--si", "--to=B"}, "1 kB\n1KiB\n2 MB\n", 0, "1000.00\n1024.00\n2000000.00\n", ""},
+        {"Field", {"--si", "--to=MB", "--field=1"}, "1.5GB a\n1GiB b\n", 0, "1500.00 a\n1073.74 b\n", ""},
+        {"SiOverflowsInItsBitRow", {"--si", "--to=EB", "1.2E4929", "kB"}, "", 1, "",
+         "ovel: Floating point overflow.\n"},
+        {"SiListingOverflows", {"--si", "1.2E4929", "kB"}, "", 1, "", "ovel: Floating point overflow.\n"},
+        {"BothSystems", {"--si", "--iec", "1"}, "", 2, "",
+         "ovel: --si and --iec exclude each other\nTry 'ovel --help' for more information.\n"},
+        {"BothSystemsOtherOrder", {"--iec", "--to=B", "--si"}, "", 2, "",
+         "ovel: --si and --iec exclude each other\nTry 'ovel --help' for more information.\n"},
+        {"SiTakesNoValue", {"--si=1", "1"}, "", 2, "",
+         "ovel: option --si takes no value\nTry 'ovel --help' for more information.\n"},
+    };
+    for (const Case &c : cases) {
+        const Outcome o = runWith(c.arguments, {".", ""}, c.input);
+        EXPECT_EQ(o.status, c.status) << c.name << '\n' << o.err;
+        EXPECT_EQ(o.out, c.out) << c.name;
+        EXPECT_EQ(o.err, c.err) << c.name;
+    }
+}
+
+// A decimal or IEC listing marks the entered unit, or no row when the unit
+// has no namesake in the listed system.
+TEST(Command, SystemListingsMarkTheEnteredUnit)
+{
+    struct Case { const char *name; std::vector<std::string> arguments; std::string marked; };
+    const std::vector<Case> cases = {
+        {"SiGigabytes", {"--si", "1.5", "GB"}, "1.50  Gigabyte (SI)   GB < "},
+        {"SiBytesFromIec", {"--si", "3", "B"}, "3.00  Byte             B < "},
+        {"IecFromBinaryKilobytes", {"--iec", "1KB"}, "1.00  Kibibyte   KiB < "},
+        {"IecMebibits", {"--iec", "2Mibit"}, "2.00  Mebibit  Mibit < "},
+        {"BinaryFromIec", {"1GiB"}, "1.00  Gigabyte  GB < "},
+        {"SiFromKibibytes", {"--si", "1", "KiB"}, ""},
+        {"BinaryFromSiKilobytesUnderSi", {"--iec", "--si", "1"}, ""},
+    };
+    for (const Case &c : cases) {
+        const Outcome o = runWith(c.arguments);
+        if (c.name == std::string("BinaryFromSiKilobytesUnderSi")) {
+            EXPECT_EQ(o.status, 2);
+            continue;
+        }
+        EXPECT_EQ(o.status, 0) << c.name << o.err;
+        const std::vector<std::string> lines = linesOf(o.out);
+        ASSERT_EQ(lines.size(), 14u) << c.name;
+        const auto marked = std::count_if(lines.begin(), lines.end(), [](const std::string &l) { return l.ends_with(" < "); });
+        EXPECT_EQ(marked, c.marked.empty() ? 0 : 1) << c.name << '\n' << o.out;
+        if (!c.marked.empty()) {
+            EXPECT_TRUE(hasLine(o.out, c.marked)) << c.name << '\n' << o.out;
         }
     }
 }
