@@ -96,7 +96,8 @@ private:
     // Back to the host's usual status text, once the user changes the
     // quantity after a switch of system.
     void restoreStatusText();
-    // The listing's width for its widest line: see the definition.
+    // Lines that fit keep to the listing's right edge; a wider one makes the
+    // listing as wide as it, scrolling sideways, shown from its right end.
     void fitListingWidth();
     // The value text of the field, in unit `unit` of system from, as the
     // text of the same quantity in that unit of system to.
