@@ -25,7 +25,7 @@
 # usage: bench/converter/startup.sh [build dir, default build]
 #   ROUNDS (default 5) rounds of RUNS (default 10) runs of each program
 #   MAP_ROUNDS (default 15) alternated starts of each real executable, per case
-# needs: hyperfine, Xvfb, xdotool, python3; dbus-run-session and at-spi2-core
+# needs: hyperfine, Xvfb, xdotool, xprop, python3; dbus-run-session and at-spi2-core
 # for the accessibility figures
 set -euo pipefail
 
@@ -45,7 +45,12 @@ done
 
 work=$(mktemp -d)
 busy_pid=
-trap '[ -z "$busy_pid" ] || kill "$busy_pid" 2>/dev/null; rm -rf "$work"' EXIT
+# An X server resets itself when its last client leaves, and the next start
+# would wait for that: with no window manager here, an idle client of our
+# own keeps one connection open for the whole run.
+xprop -root -spy >/dev/null 2>&1 &
+holder_pid=$!
+trap 'kill "$holder_pid" 2>/dev/null; [ -z "$busy_pid" ] || kill "$busy_pid" 2>/dev/null; rm -rf "$work"' EXIT
 
 # A later start: with a settings file present the About dialog stays closed.
 cp "$bin/PelmarOvel" "$work/PelmarOvel"
