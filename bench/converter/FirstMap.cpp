@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,7 +24,10 @@
 // asked. It is meant for a private X server without a window manager, where
 // the top-levels are the root's own children and no one else maps windows. Then it stops the child with the signal given (default SIGKILL;
 // a catchable signal the program leaves alone, such as SIGUSR1, lets a
-// profiler running it write out its figures) and prints the milliseconds.
+// profiler running it write out its figures) and prints the milliseconds to
+// the map, then the child's processor time (user and system, all threads,
+// until the map): a load on the machine delays the first figure more
+// than the second.
 //
 // usage: first_map [-s signal number] [-t timeout ms] program [arguments...]
 // exit status: 0 with the time on stdout, 1 when the program ended or the
@@ -121,6 +125,7 @@ int main(int argc, char *argv[])
     const int fd = ::xcb_get_file_descriptor(connection);
     double mappedAt = -1;
     bool childEnded = false;
+    rusage spent{};
     while (mappedAt < 0) {
         while (xcb_generic_event_t *event = ::xcb_poll_for_event(connection)) {
             const double at = nowMs();
@@ -129,10 +134,15 @@ int main(int argc, char *argv[])
                 // A window that says it is another process's is not ours; one
                 // gone before we could ask (a program that ends at its first
                 // expose) was ours, as nothing else runs on this server.
+                // The child is held while we ask, so its processor time ends
+                // at the map, not after a round trip to the server.
                 if (map->event == root && !map->override_redirect) {
+                    ::kill(child, SIGSTOP);
                     const long pid = windowPid(connection, map->window, pidAtom);
                     if (pid < 0 || pid == long(child))
                         mappedAt = at;
+                    else
+                        ::kill(child, SIGCONT);
                 }
             }
             std::free(event);
@@ -144,7 +154,7 @@ int main(int argc, char *argv[])
         if (childEnded)
             break;
         int status = 0;
-        if (::waitpid(child, &status, WNOHANG) == child) {
+        if (::wait4(child, &status, WNOHANG, &spent) == child) {
             childEnded = true;
             continue;
         }
@@ -159,8 +169,9 @@ int main(int argc, char *argv[])
 
     if (!childEnded) {
         ::kill(child, stopSignal);
+        ::kill(child, SIGCONT);
         int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        while (::wait4(child, &status, 0, &spent) < 0 && errno == EINTR) {
         }
     }
     ::xcb_disconnect(connection);
@@ -168,6 +179,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "first_map: %s ended or timed out before mapping a window\n", argv[first]);
         return 1;
     }
-    std::printf("%.3f\n", mappedAt - start);
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    std::printf("%.3f %.3f\n", mappedAt - start, ms(spent.ru_utime) + ms(spent.ru_stime));
     return 0;
 }

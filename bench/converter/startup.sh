@@ -120,13 +120,14 @@ to_first_map() {
   python3 - "$name" "$out" <<'PY'
 import statistics, sys
 name, path = sys.argv[1], sys.argv[2]
-pairs = [tuple(map(float, line.split())) for line in open(path) if len(line.split()) == 2]
-ovel = [p[0] for p in pairs]
-text = [p[1] for p in pairs]
-per_start = sorted(o / t for o, t in pairs)
-print(f"  {name + ':':34} Pelmar Ovel {statistics.median(ovel):.1f} ms, text window {statistics.median(text):.1f} ms "
-      f"(medians of {len(pairs)}): ratio {statistics.median(ovel) / statistics.median(text):.2f}; "
-      f"start by start {per_start[len(per_start) // 4]:.2f}..{per_start[3 * len(per_start) // 4]:.2f} (quartiles)")
+# Each line: Pelmar Ovel's time to its map and processor time, then the
+# text window's.
+rows = [tuple(map(float, line.split())) for line in open(path) if len(line.split()) == 4]
+ovel, ovel_cpu, text, text_cpu = (statistics.median(column) for column in zip(*rows))
+per_start = sorted(r[0] / r[2] for r in rows)
+print(f"  {name + ':':34} Pelmar Ovel {ovel:.1f} ms, text window {text:.1f} ms (medians of {len(rows)}): "
+      f"ratio {ovel / text:.2f}; start by start {per_start[len(per_start) // 4]:.2f}..{per_start[3 * len(per_start) // 4]:.2f} "
+      f"(quartiles); processor time {ovel_cpu:.1f} against {text_cpu:.1f} ms, {ovel_cpu / text_cpu:.2f}")
 PY
 }
 
