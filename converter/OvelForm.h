@@ -66,6 +66,8 @@ private:
     void ConfigureAbout();
     void BuildValueEditor();
     void readLocaleSeparators();
+    // The listing's own face, set once, before it first shows anything.
+    void useListingFont();
 
     void nseValueOonChange(QObject *sender);
     void cbDenominationChange();
@@ -76,6 +78,7 @@ private:
     void OonAfterFileDrop(QObject *sender);
 
     TfrmMain *m_host;
+    bool m_listingFontSet = false;
     bool m_fixDecDoubleClick = false;
     ovel::engine::Separators m_separators;
 };
