@@ -13,6 +13,7 @@ void prepareApplication()
     installTranslations();
     QApplication::setStyle(new TOvelStyle);
     registerWindowsFonts();
+    makeFormFontDefault();
     setProgramIdentity();
 }
 

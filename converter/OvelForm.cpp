@@ -5,6 +5,7 @@
 #include "ui/Colours.h"
 #include "about/Contact.h"
 #include "ui/ErrorBox.h"
+#include "ui/FirstExpose.h"
 #include "converter/FileTotal.h"
 #include "shell/MainForm.h"
 #include "controls/NumSpinEdit.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -180,7 +182,12 @@ void TfrmOvel::createControls()
     meResult->setWordWrapMode(QTextOption::NoWrap);
     meResult->document()->setDefaultTextOption(QTextOption(Qt::AlignRight));
     meResult->document()->setDocumentMargin(0);
-    meResult->setFont(QFont(windowsFamily(QStringLiteral("Courier New")), ListingPointSize));
+    // Empty until the first value, the listing needs its face only to be
+    // painted: it is loaded once the window is on screen, before that paint.
+    atFirstExpose(m_host, [form = QPointer<TfrmOvel>(this)] {
+        if (form)
+            form->useListingFont();
+    });
     setPaletteColour(meResult, QPalette::Base, Qt::black);
     meResult->setAccessibleName(QCoreApplication::translate("TfrmOvel", "Conversions"));
 
@@ -310,11 +317,20 @@ void TfrmOvel::Recalculate()
         meResult->clear();
         throw;
     }
+    if (!lines.empty())
+        useListingFont();
     QStringList text;
     for (const std::string &line : lines)
         text.append(QString::fromStdString(line));
     meResult->setPlainText(text.join(QLatin1Char('\n')));
     fitListingWidth();
+}
+
+void TfrmOvel::useListingFont()
+{
+    if (!m_listingFontSet)
+        meResult->setFont(QFont(windowsFamily(QStringLiteral("Courier New")), ListingPointSize));
+    m_listingFontSet = true;
 }
 
 void TfrmOvel::nseValueOonChange(QObject *)

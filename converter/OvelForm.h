@@ -102,6 +102,8 @@ private:
     // The value text of the field, in unit `unit` of system from, as the
     // text of the same quantity in that unit of system to.
     QString takenOver(const QString &text, ovel::engine::UnitSystem from, ovel::engine::UnitSystem to, int unit) const;
+    // The listing's own face, set once, before it first shows anything.
+    void useListingFont();
 
     void nseValueOonChange(QObject *sender);
     void cbDenominationChange();
@@ -112,6 +114,7 @@ private:
     void OonAfterFileDrop(QObject *sender);
 
     TfrmMain *m_host;
+    bool m_listingFontSet = false;
     bool m_fixDecDoubleClick = false;
     ovel::engine::Separators m_separators;
     ovel::engine::UnitSystem m_unitSystem = ovel::engine::UnitSystem::Binary;

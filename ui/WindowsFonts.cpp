@@ -1,5 +1,6 @@
 #include "ui/WindowsFonts.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
@@ -38,4 +39,15 @@ QString windowsFamily(const QString &face)
 QFont formFont()
 {
     return QFont(QStringLiteral("Tahoma"), 8);
+}
+
+void makeFormFontDefault()
+{
+    // Pinned by class before the default changes, each to what it resolves
+    // to now: the platform's font for that class, or else its general one.
+    for (const char *className : {"QMenu", "QMessageBox", "QTipLabel"})
+        QApplication::setFont(QApplication::font(className), className);
+    // Only the family and size change; the platform's other choices stay.
+    // QGuiApplication's, which leaves the fonts pinned above in place.
+    QGuiApplication::setFont(formFont().resolve(QGuiApplication::font()));
 }

@@ -17,3 +17,10 @@ QString windowsFamily(const QString &face);
 
 // Tahoma 8 pt: the face of the forms, their menus and the value field.
 QFont formFont();
+
+// Makes formFont() the application's font, so that text laid out before a
+// widget takes its own font (a QTextEdit's empty document) needs no font of
+// its own. The windows that take their font from the application and not
+// from a form (message boxes, context menus, tooltips) keep the one they
+// had. Call it once, after registerWindowsFonts() and before any widget.
+void makeFormFontDefault();

@@ -11,27 +11,46 @@
 # memory of the minimal window with one line of text in it: the font
 # machinery that any text needs before the first show.
 #
+# Then the real executables, PelmarOvel and the window with one line of
+# text, each timed from its start to its first mapped window as the X server
+# sees it (first_map, an X client watching the root window): quiet, with the
+# other core kept busy, and with Qt's accessibility bridge forced on as a
+# screen reader would have it.
+#
 # The X server is a private one from scripts/xcb-desktop.sh, without a
-# window manager: the script runs itself again inside it.
+# window manager: the script runs itself again inside it, and inside a
+# D-Bus session of its own where dbus-run-session is installed, so that the
+# accessibility bridge finds its bus as on a desktop.
 #
 # usage: bench/converter/startup.sh [build dir, default build]
 #   ROUNDS (default 5) rounds of RUNS (default 10) runs of each program
-# needs: hyperfine, Xvfb, xdotool, python3
+#   MAP_ROUNDS (default 15) alternated starts of each real executable, per case
+# needs: hyperfine, Xvfb, xdotool, xprop, python3; dbus-run-session and at-spi2-core
+# for the accessibility figures
 set -euo pipefail
 
 if [ -z "${OVEL_STARTUP_ON_DESKTOP:-}" ]; then
   root=$(cd "$(dirname "$0")/../.." && pwd)
   OVEL_STARTUP_ON_DESKTOP=1 exec "$root/scripts/xcb-desktop.sh" --no-wm "$0" "$@"
 fi
+if [ -z "${OVEL_STARTUP_ON_BUS:-}" ] && command -v dbus-run-session >/dev/null; then
+  OVEL_STARTUP_ON_BUS=1 exec dbus-run-session -- "$0" "$@"
+fi
 
 build=$(cd "${1:-build}" && pwd)
 bin=$build/bin
-for program in PelmarOvel startup_to_first_show minimal_window text_window; do
+for program in PelmarOvel startup_to_first_show minimal_window text_window first_map; do
   [ -x "$bin/$program" ] || { echo "missing $bin/$program: build the targets first" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+busy_pid=
+# An X server resets itself when its last client leaves, and the next start
+# would wait for that: with no window manager here, an idle client of our
+# own keeps one connection open for the whole run.
+xprop -root -spy >/dev/null 2>&1 &
+holder_pid=$!
+trap 'kill "$holder_pid" 2>/dev/null; [ -z "$busy_pid" ] || kill "$busy_pid" 2>/dev/null; rm -rf "$work"' EXIT
 
 # A later start: with a settings file present the About dialog stays closed.
 cp "$bin/PelmarOvel" "$work/PelmarOvel"
@@ -85,8 +104,52 @@ for platform in xcb offscreen; do
   ratio "${jsons[@]}"
 done
 
-maxrss() { sed -n 's/.*Maximum resident set size (kbytes): //p' "$1"; }
+# The real executables to their first map, the two alternated in each round
+# so that a load which comes and goes weighs on both alike; medians, as a
+# start now and then is held up by the rest of the machine.
+to_first_map() {
+  local name=$1 out=$work/map-$1.txt
+  shift
+  : > "$out"
+  # One start of each first: the caches warm and the accessibility bus up.
+  env "$@" "$bin/first_map" "$work/PelmarOvel" >/dev/null
+  env "$@" "$bin/first_map" "$bin/text_window" >/dev/null
+  for _ in $(seq "${MAP_ROUNDS:-15}"); do
+    echo "$(env "$@" "$bin/first_map" "$work/PelmarOvel") $(env "$@" "$bin/first_map" "$bin/text_window")" >> "$out"
+  done
+  python3 - "$name" "$out" <<'PY'
+import statistics, sys
+name, path = sys.argv[1], sys.argv[2]
+# Each line: Pelmar Ovel's time to its map and processor time, then the
+# text window's.
+rows = [tuple(map(float, line.split())) for line in open(path) if len(line.split()) == 4]
+ovel, ovel_cpu, text, text_cpu = (statistics.median(column) for column in zip(*rows))
+per_start = sorted(r[0] / r[2] for r in rows)
+print(f"  {name + ':':34} Pelmar Ovel {ovel:.1f} ms, text window {text:.1f} ms (medians of {len(rows)}): "
+      f"ratio {ovel / text:.2f}; start by start {per_start[len(per_start) // 4]:.2f}..{per_start[3 * len(per_start) // 4]:.2f} "
+      f"(quartiles); processor time {ovel_cpu:.1f} against {text_cpu:.1f} ms, {ovel_cpu / text_cpu:.2f}")
+PY
+}
+
 unset QT_QPA_PLATFORM
+echo "start-up of the real executables to their first mapped window (xcb, no window manager):"
+to_first_map "quiet"
+busy() { while :; do :; done; }
+busy &
+busy_pid=$!
+to_first_map "the other core busy"
+kill "$busy_pid"
+wait "$busy_pid" 2>/dev/null || true
+busy_pid=
+to_first_map "accessibility bridge on" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+busy &
+busy_pid=$!
+to_first_map "accessibility on, other core busy" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+kill "$busy_pid"
+wait "$busy_pid" 2>/dev/null || true
+busy_pid=
+
+maxrss() { sed -n 's/.*Maximum resident set size (kbytes): //p' "$1"; }
 /usr/bin/time -v "$bin/minimal_window" 2> "$work/minimal.time"
 /usr/bin/time -v "$bin/text_window" 2> "$work/text.time"
 /usr/bin/time -v "$bin/startup_to_first_show" "$work/PelmarOvel" 2> "$work/driver.time"

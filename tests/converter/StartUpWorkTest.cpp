@@ -3,10 +3,13 @@
 #include "about/Contact.h"
 #include "about/LinkLabel.h"
 #include "app/StartUp.h"
+#include "controls/NumSpinEdit.h"
+#include "ui/WindowsFonts.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QListWidget>
+#include <QTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -50,6 +53,7 @@ private slots:
     void laterStartLoadsNoImagePlugin();
     void laterStartLeavesTheAboutDialogUnbuilt();
     void slimStartShowsTheCloseButtonAtRest();
+    void listingHasItsFaceBeforeItShowsAnything();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -145,6 +149,24 @@ void StartUpWorkTest::slimStartShowsTheCloseButtonAtRest()
     const QImage window = host().grab().toImage().convertToFormat(QImage::Format_ARGB32);
     const QPoint at = host().imgClose->mapTo(&host(), QPoint(10, 3));
     QCOMPARE(QColor(window.pixel(at)), QColor(atRest.pixel(10, 3)));
+}
+
+// The listing's face is loaded late, but never later than its first paint
+// or its first lines, whichever comes first.
+void StartUpWorkTest::listingHasItsFaceBeforeItShowsAnything()
+{
+    const QString listingFamily = windowsFamily(QStringLiteral("Courier New"));
+    program = std::make_unique<TOvelProgram>(dir->filePath(QStringLiteral("PelmarOvel")));
+    program->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host()));
+    QCOMPARE(program->frmOvel.meResult->font().family(), listingFamily);
+    program.reset();
+
+    // Lines before the window was ever shown.
+    program = std::make_unique<TOvelProgram>(dir->filePath(QStringLiteral("PelmarOvel")));
+    program->frmOvel.nseValue->setText(QStringLiteral("2"));
+    QVERIFY(!program->frmOvel.meResult->toPlainText().isEmpty());
+    QCOMPARE(program->frmOvel.meResult->font().family(), listingFamily);
 }
 
 QTEST_MAIN(StartUpWorkTest)

@@ -1,0 +1,106 @@
+#include "app/StartUp.h"
+#include "controls/NumSpinEdit.h"
+#include "ui/ErrorBox.h"
+#include "ui/WindowsFonts.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+// The forms make Tahoma 8 the application's font at start. The windows that
+// take their font from the application rather than from a form keep the one
+// the platform gave them: the error box, the standard context menus of the
+// value field and of the listing.
+class StartUpFontsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void contextMenusKeepThePlatformFont_data();
+    void contextMenusKeepThePlatformFont();
+    void errorBoxKeepsThePlatformFont();
+
+private:
+    QFont menuFont, boxFont;
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<TOvelProgram> program;
+};
+
+void StartUpFontsTest::initTestCase()
+{
+    menuFont = QApplication::font("QMenu");
+    boxFont = QApplication::font("QMessageBox");
+    // Otherwise the test would show nothing: the form font must differ.
+    QVERIFY(QFontInfo(menuFont).family() != QFontInfo(formFont()).family()
+            || QFontInfo(menuFont).pointSizeF() != QFontInfo(formFont()).pointSizeF());
+
+    prepareApplication();
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    QFile ini(dir->filePath(QStringLiteral("PelmarOvel.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Main]\r\nSlim=0\r\n");
+    ini.close();
+    program = std::make_unique<TOvelProgram>(dir->filePath(QStringLiteral("PelmarOvel")));
+    program->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&program->frmMain));
+}
+
+void StartUpFontsTest::cleanupTestCase()
+{
+    program.reset();
+    dir.reset();
+}
+
+void StartUpFontsTest::contextMenusKeepThePlatformFont_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("value field") << QStringLiteral("value");
+    QTest::newRow("listing") << QStringLiteral("listing");
+}
+
+void StartUpFontsTest::contextMenusKeepThePlatformFont()
+{
+    QFETCH(QString, control);
+    QWidget *target = control == QLatin1String("value") ? static_cast<QWidget *>(program->frmOvel.nseValue)
+                                                         : program->frmOvel.meResult->viewport();
+    const QPoint at(5, 5);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    const QFont shown = menu->font();
+    menu->close();
+    QCOMPARE(shown, menuFont);
+}
+
+void StartUpFontsTest::errorBoxKeepsThePlatformFont()
+{
+    QFont shown;
+    bool seen = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = true;
+        shown = box->font();
+        box->done(0);
+    });
+    ovel::showErrorBox(QStringLiteral("Something went wrong"));
+    QVERIFY(seen);
+    QCOMPARE(shown, boxFont);
+}
+
+QTEST_MAIN(StartUpFontsTest)
+#include "StartUpFontsTest.moc"
