@@ -375,8 +375,9 @@ void TfrmMain::LoadPrefs()
 {
     using ovel::profile::intValue;
     // One read of the file for all four keys.
-    const std::string text = ovel::profile::readFileText(settingsPath());
-    m_loadedPrefs = text;
+    // Kept for the tool's keys, which it reads once it is attached.
+    m_loadedPrefs = ovel::profile::readFileText(settingsPath());
+    const std::string &text = m_loadedPrefs;
     setPrefsSlim(intValue(text, SettingsSection, "Slim").value_or(0) != 0);
     setPrefsStayOnTop(intValue(text, SettingsSection, "StayOnTop").value_or(0) != 0);
     // A missing position leaves the placement to the window system, axis by
