@@ -28,6 +28,8 @@ wm_pid=
 command_pid=
 cleanup() {
   [ -n "$command_pid" ] && kill "$command_pid" 2>/dev/null && wait "$command_pid" 2>/dev/null
+  # A test may have paused the window manager; it must hear the TERM.
+  [ -n "$wm_pid" ] && kill -CONT "$wm_pid" 2>/dev/null
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
@@ -100,6 +102,8 @@ if [ $wm -eq 1 ]; then
   fi
   # Tests that drive the window manager itself run only where there is one.
   export OVEL_TEST_WINDOW_MANAGER=openbox
+  # Tests of a late window manager pause it for a while (SIGSTOP, SIGCONT).
+  export OVEL_TEST_WINDOW_MANAGER_PID=$wm_pid
 fi
 
 # In the background, so that a signal to this script (a test timeout) ends

@@ -290,17 +290,14 @@ void TfrmMain::setPrefsSlim(bool slim)
     // Slim mode's height counts the frame it takes away. A window that has
     // never been shown has no frame to measure yet: ask the window manager
     // for the one it will draw, while the window still asks for one.
-    if (slim && !m_prefsSlim && m_nonClientHeight <= 0 && !isVisible()) {
-        const QSize fixed(m_winMinWidth > 0 ? m_winMinWidth : width(), std::max(1, height()));
-        if (const auto frame = requestFrameExtents(windowFlags(), fixed, std::chrono::milliseconds(500)))
-            m_nonClientHeight = frame->top() + frame->bottom();
-    }
+    if (slim && !m_prefsSlim)
+        askForFrame();
     m_prefsSlim = slim;
     actSlim->setChecked(slim);
     pabSlim->setChecked(slim);
     applyWindowFlags();
     if (slim) {
-        m_minHeight = m_fullMinHeight - m_nonClientHeight - m_menuBarHeight - StatusBarHeight;
+        m_minHeight = modeMinHeight();
         mbMain->hide();
         drawClosePictures();
         imgClose->show();
@@ -309,15 +306,65 @@ void TfrmMain::setPrefsSlim(bool slim)
         // Right after the frame comes back, a window manager may not have
         // drawn it yet: a reading of 0 then means "not known", and the frame
         // measured before stands until the window moves into its new frame.
-        if (const int measured = measureNonClientHeight(); measured > 0)
+        if (const int measured = measureNonClientHeight(); measured > 0) {
             m_nonClientHeight = measured;
+            m_framePending = false;
+        }
         mbMain->show();
-        m_minHeight = m_fullMinHeight;
+        m_minHeight = modeMinHeight();
         imgClose->hide();
         StatusBar->show();
     }
     setOuterHeight(m_minHeight);
     emit PrefsSlimChanged(slim);
+}
+
+int TfrmMain::modeMinHeight() const
+{
+    return m_prefsSlim ? m_fullMinHeight - m_nonClientHeight - m_menuBarHeight - StatusBarHeight : m_fullMinHeight;
+}
+
+void TfrmMain::askForFrame()
+{
+    if (m_frameAsked || m_nonClientHeight > 0 || isVisible())
+        return;
+    m_frameAsked = true;
+    const QSize fixed(m_winMinWidth > 0 ? m_winMinWidth : width(), std::max(1, height()));
+    // A window manager that has not answered in this long is taken not to.
+    auto *probe = new FrameExtentsProbe(windowFlags(), fixed, std::chrono::seconds(10), this);
+    // Most answers come at once, before the window is first drawn.
+    if (const auto frame = probe->answer(std::chrono::milliseconds(500))) {
+        m_nonClientHeight = frame->top() + frame->bottom();
+        delete probe;
+        return;
+    }
+    if (!probe->pending()) {
+        delete probe;
+        return;
+    }
+    m_framePending = true;
+    connect(probe, &FrameExtentsProbe::answered, this, [this, probe](QMargins frame) {
+        probe->deleteLater();
+        ovel::guarded([&] { frameAnswered(frame.top() + frame.bottom()); });
+    });
+    connect(probe, &FrameExtentsProbe::gaveUp, this, [this, probe] {
+        probe->deleteLater();
+        ovel::guarded([&] { frameAnswered(std::nullopt); });
+    });
+}
+
+void TfrmMain::frameAnswered(std::optional<int> nonClientHeight)
+{
+    // A frame measured on the window itself meanwhile stands.
+    if (!std::exchange(m_framePending, false))
+        return;
+    if (nonClientHeight) {
+        m_nonClientHeight = *nonClientHeight;
+        m_minHeight = modeMinHeight();
+        setOuterHeight(m_minHeight);
+    }
+    if (isVisible())
+        keepGrabbable();
 }
 
 void TfrmMain::setPrefsStayOnTop(bool stayOnTop)
@@ -417,6 +464,9 @@ void TfrmMain::showEvent(QShowEvent *event)
 
 void TfrmMain::keepGrabbable()
 {
+    // Checked with the real frame once the window manager has told it.
+    if (m_framePending)
+        return;
     // What a person drags the window by: the frame's title bar (the frame's
     // height stands for it), the menu bar and the title band.
     const int frame = m_prefsSlim ? 0 : m_nonClientHeight;
@@ -652,6 +702,24 @@ void TfrmMain::resizeEvent(QResizeEvent *event)
     imgClose->move(event->size().width() - imgClose->width() - 5, 2);
 }
 
+bool TfrmMain::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
+{
+    // Qt takes note of the change after this; the frame is asked for then.
+    if (isFrameExtentsChange(eventType, message))
+        QMetaObject::invokeMethod(this, [this] { ovel::guarded([this] { frameChanged(); }); }, Qt::QueuedConnection);
+    return QWidget::nativeEvent(eventType, message, result);
+}
+
+void TfrmMain::frameChanged()
+{
+    // A move of the native window, where it is, makes Qt give the widget
+    // its frame afresh; the widget then hears of it as any move.
+    if (QWindow *window = windowHandle(); window && isVisible()) {
+        QMoveEvent moved(window->position(), window->position());
+        QCoreApplication::sendEvent(window, &moved);
+    }
+}
+
 void TfrmMain::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
@@ -662,6 +730,8 @@ void TfrmMain::moveEvent(QMoveEvent *event)
     if (m_prefsSlim)
         return;
     const int measured = measureNonClientHeight();
+    if (measured > 0)
+        m_framePending = false;
     if (measured > 0 && measured != m_nonClientHeight) {
         m_nonClientHeight = measured;
         setOuterHeight(m_minHeight);

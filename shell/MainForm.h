@@ -174,6 +174,7 @@ protected:
     virtual int measureNonClientHeight() const;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -192,6 +193,15 @@ private:
     void applyWindowFlags();
     void setOuterHeight(int height);
     void applyPendingPlace();
+    // Asks the window manager, before the window is first shown, for the
+    // frame it will draw; an answer that comes late corrects the heights
+    // (frameAnswered) instead of leaving a guess.
+    void askForFrame();
+    void frameAnswered(std::optional<int> nonClientHeight);
+    // The minimum (outer) height of the mode the window is in.
+    int modeMinHeight() const;
+    // The window manager changed the frame: the place and heights follow.
+    void frameChanged();
     // Moves a window that could not be grabbed where it now is (a place
     // saved on a screen that is gone) to the nearest wholly visible place.
     void keepGrabbable();
@@ -244,6 +254,10 @@ private:
     Qt::MouseButton m_moveButton = Qt::NoButton;
     QPoint m_moveOffset;
     bool m_closePressed = false;
+    // The window manager has been asked for the frame; its answer is still
+    // to come while m_framePending is set, and no place is checked meanwhile.
+    bool m_frameAsked = false;
+    bool m_framePending = false;
     // Set from a mode switch that mapped the window anew until it shows.
     bool m_askAboveWhenMapped = false;
 
