@@ -32,9 +32,14 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 #include <utility>
@@ -102,6 +107,33 @@ QString statusSymbol(ovel::engine::UnitSystem system, int unit)
     if (system == ovel::engine::UnitSystem::Decimal && row.step > 0)
         symbol += QStringLiteral(" (SI)");
     return symbol;
+}
+
+// A row holding a character the listing's face lacks, such as a narrow
+// no-break space for thousands, takes the taller line of the face that
+// stands in for it. Every row gets the face's own line spacing instead, so
+// the rows stay evenly spaced whatever they hold. A fixed line puts its
+// baseline at four fifths of its height; the frame's margins take that
+// back, so rows the face draws whole stand where they always stood.
+void spaceRowsEvenly(QTextEdit *listing)
+{
+    const QFontMetricsF metrics(listing->font());
+    const qreal rowHeight = std::ceil(metrics.lineSpacing());
+    const qreal baselineShift = rowHeight * 4 / 5 - metrics.ascent() - std::max(metrics.leading(), qreal(0));
+
+    // The text stays as it was written: no second word of a change.
+    const QSignalBlocker quiet(listing);
+    QTextDocument *document = listing->document();
+    QTextBlockFormat row;
+    row.setLineHeight(rowHeight, QTextBlockFormat::FixedHeight);
+    QTextCursor all(document);
+    all.select(QTextCursor::Document);
+    all.mergeBlockFormat(row);
+
+    QTextFrameFormat frame = document->rootFrame()->frameFormat();
+    frame.setTopMargin(-baselineShift);
+    frame.setBottomMargin(baselineShift);
+    document->rootFrame()->setFrameFormat(frame);
 }
 
 } // namespace
@@ -323,6 +355,7 @@ void TfrmOvel::Recalculate()
     for (const std::string &line : lines)
         text.append(QString::fromStdString(line));
     meResult->setPlainText(text.join(QLatin1Char('\n')));
+    spaceRowsEvenly(meResult);
     fitListingWidth();
 }
 
