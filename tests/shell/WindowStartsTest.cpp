@@ -87,10 +87,13 @@ void WindowStartsTest::initTestCase()
     QApplication::setApplicationName(QStringLiteral("Pelmar Ovel"));
     ovel::setErrorBoxRecorder([this](const QString &, const QString &text) { boxes << text; });
 
-    // A loaded machine: both cores busy for as long as the test runs.
+    // A loaded machine: both cores busy for as long as the test runs. Each
+    // loop also ends when the test does, however it ends, so a test killed
+    // on a timeout leaves no load behind for the runs after it.
     for (int core = 0; core < 2; ++core) {
         auto loop = std::make_unique<QProcess>();
-        loop->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+        loop->start(QStringLiteral("sh"),
+                    {QStringLiteral("-c"), QStringLiteral("while kill -0 $PPID 2>/dev/null; do :; done")});
         QVERIFY(loop->waitForStarted());
         busy.push_back(std::move(loop));
     }
