@@ -94,19 +94,6 @@ std::string separatorFromSetting(std::string_view setting, std::string_view fall
     return std::string(fallback);
 }
 
-namespace {
-
-// What a value text says, once its syntax has been checked: the sign, the
-// mantissa's digits on either side of the separator, and the exponent.
-struct ValueSyntax
-{
-    bool negative = false;
-    std::string_view integerDigits;
-    std::string_view fractionDigits;
-    long long exponent = 0;
-};
-
-// The value text's parts when the whole text is a value, else nullopt.
 std::optional<ValueSyntax> scanValue(std::string_view text, std::string_view decimalSeparator)
 {
     const std::size_t end = text.size();
@@ -153,6 +140,8 @@ std::optional<ValueSyntax> scanValue(std::string_view text, std::string_view dec
         return std::nullopt;
     return syntax;
 }
+
+namespace {
 
 // Up to 19 significant digits make an integer that a long double holds
 // exactly, and so does 10^k up to 10^27 (5^27 fits in 64 bits): then one

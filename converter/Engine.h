@@ -176,6 +176,22 @@ struct Separators
 // ("." for the decimal separator, "," for the thousands separator).
 std::string separatorFromSetting(std::string_view setting, std::string_view fallback);
 
+// What a value text says, once its syntax has been checked: the sign, the
+// mantissa's digits on either side of the separator (views into the text),
+// and the exponent.
+struct ValueSyntax
+{
+    bool negative = false;
+    std::string_view integerDigits;
+    std::string_view fractionDigits;
+    long long exponent = 0;
+};
+
+// The value text's parts when the whole text is a value as parseValue reads
+// it (a lone separator included), else nullopt. Exponent digits stop once
+// the exponent reaches 500, so a longer exponent fails.
+std::optional<ValueSyntax> scanValue(std::string_view text, std::string_view decimalSeparator);
+
 // The value text as a number; nullopt when it does not parse (including a
 // value beyond the extended range). Only blanks (code 32) are skipped around
 // the number; the decimal separator is matched byte for byte, in whatever

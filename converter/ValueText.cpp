@@ -1,5 +1,7 @@
 #include "converter/ValueText.h"
 
+#include "converter/Engine.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -14,10 +16,6 @@ namespace {
 // Plain digits from 1E-7 up to below 1E21, as people write them.
 constexpr int LowestPlainExponent = -7;
 constexpr int HighestPlainExponent = 20;
-
-// The exponents a value text may carry here: far beyond the extended range,
-// yet far from any overflow of the arithmetic.
-constexpr long long LargestExponent = 100000;
 
 // The text of the number whose digits (no leading or trailing zero, at least
 // one) stand for d.ddd x 10^exponent.
@@ -116,48 +114,14 @@ std::string exactValueText(long double x, std::string_view decimalSeparator)
 std::optional<std::string> scaledValueText(std::string_view text, std::string_view decimalSeparator, int twos,
                                            int tens)
 {
-    // The value text's parts, read as the value field's texts are.
-    std::size_t i = 0;
-    const auto skipBlanks = [&] {
-        while (i < text.size() && text[i] == ' ')
-            ++i;
-    };
-    const auto readDigits = [&] {
-        const std::size_t start = i;
-        while (i < text.size() && isDigit(text[i]))
-            ++i;
-        return text.substr(start, i - start);
-    };
-    skipBlanks();
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    std::string digits(readDigits());
-    long long exponent = 0;
-    if (!decimalSeparator.empty() && text.substr(i).starts_with(decimalSeparator)) {
-        i += decimalSeparator.size();
-        const std::string_view fraction = readDigits();
-        digits += fraction;
-        exponent -= static_cast<long long>(fraction.size());
-    }
-    if (digits.empty())
+    // The value text's parts, read as the value field's texts are; a lone
+    // separator names no quantity to take over.
+    const std::optional<ValueSyntax> syntax = scanValue(text, decimalSeparator);
+    if (!syntax || (syntax->integerDigits.empty() && syntax->fractionDigits.empty()))
         return std::nullopt;
-    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
-        ++i;
-        bool negativeExponent = false;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-            negativeExponent = text[i++] == '-';
-        long long written = 0;
-        for (; i < text.size() && isDigit(text[i]); ++i) {
-            written = written * 10 + (text[i] - '0');
-            if (written > LargestExponent)
-                return std::nullopt;
-        }
-        exponent += negativeExponent ? -written : written;
-    }
-    skipBlanks();
-    if (i != text.size())
-        return std::nullopt;
+    const bool negative = syntax->negative;
+    std::string digits = std::string(syntax->integerDigits) + std::string(syntax->fractionDigits);
+    long long exponent = syntax->exponent - static_cast<long long>(syntax->fractionDigits.size());
 
     digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
     if (digits.empty())

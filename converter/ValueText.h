@@ -22,9 +22,9 @@ std::string exactValueText(long double x, std::string_view decimalSeparator);
 // digits (a finite decimal, whatever the powers), laid out as exactValueText
 // lays a value out: so a quantity taken from one unit into another and back
 // comes back as the very number typed. The text is read as parseValue reads
-// it (blanks, a sign, digits, the separator, an exponent) but to no range:
-// nullopt only when it is no number at all, or its exponent is beyond any
-// sense (over 100000). A zero gives "0".
+// it (scanValue), but to no range: a value beyond the extended range is
+// scaled all the same. nullopt when it is no number at all (a lone separator
+// included). A zero gives "0".
 std::optional<std::string> scaledValueText(std::string_view text, std::string_view decimalSeparator, int twos,
                                            int tens);
 
