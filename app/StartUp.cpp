@@ -4,9 +4,11 @@
 #include "ui/OvelStyle.h"
 #include "app/ProgramIcon.h"
 #include "app/Translations.h"
+#include "ui/FirstExpose.h"
 #include "ui/WindowsFonts.h"
 
 #include <QApplication>
+#include <QTimer>
 
 void prepareApplication()
 {
@@ -38,4 +40,6 @@ void TOvelProgram::show()
     frmOvel.ShowAboutOnFirstStart();
     frmMain.show();
     frmOvel.nseValue->setFocus();
+    // Once the first frame is painted.
+    atFirstExpose(&frmMain, [] { QTimer::singleShot(0, [] { registerWindowsBoldFonts(); }); });
 }

@@ -179,7 +179,8 @@ void TfrmOvel::createControls()
     cbDenomination = new QComboBox(pnInput);
     cbDenomination->setObjectName(QStringLiteral("cbDenomination"));
     cbDenomination->setFixedSize(SelectorSize);
-    cbDenomination->setFont(formFont());
+    // Its face comes from the form: a face of its own, even the same one,
+    // would build the drop-down list now instead of when it first opens.
     cbDenomination->setPalette(QApplication::palette(cbDenomination));
     cbDenomination->setMaxVisibleItems(99);
     for (const ovel::engine::Unit &unit : ovel::engine::Units)

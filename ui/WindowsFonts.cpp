@@ -5,27 +5,37 @@
 #include <QFont>
 #include <QFontDatabase>
 
+namespace {
+
+// Wine's outline Tahoma lives in a folder fontconfig does not scan.
+bool addWineFont(const char *file)
+{
+    const QString path = QStringLiteral("/usr/share/wine/fonts/") + QLatin1String(file);
+    return QFile::exists(path) && QFontDatabase::addApplicationFont(path) >= 0;
+}
+
+} // namespace
+
 void registerWindowsFonts()
 {
-    // Wine's outline Tahoma lives in a folder fontconfig does not scan.
-    bool haveTahoma = false;
-    for (const char *file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
-        const QString path = QString::fromLatin1(file);
-        if (QFile::exists(path) && QFontDatabase::addApplicationFont(path) >= 0)
-            haveTahoma = true;
-    }
-    // Asked only without Wine's: the question costs the font system a match.
-    if (!haveTahoma)
-        haveTahoma = QFontDatabase::hasFamily(QStringLiteral("Tahoma"));
-
-    // Substitutes count only where the face itself is missing.
+    const bool haveTahoma = addWineFont("tahoma.ttf");
+    // Substitutes count only where the face itself is missing; asked only
+    // without Wine's, as the question costs the font system a match.
     const QString sans = QStringLiteral("Liberation Sans");
-    if (!haveTahoma)
+    if (!haveTahoma && !QFontDatabase::hasFamily(QStringLiteral("Tahoma")))
         QFont::insertSubstitution(QStringLiteral("Tahoma"), sans);
     // Debian's MS Sans Serif is bitmap-only, which fontconfig rejects.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), sans);
     QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
     QFont::insertSubstitution(QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue"));
+}
+
+void registerWindowsBoldFonts()
+{
+    static bool done = false;
+    if (!done)
+        addWineFont("tahomabd.ttf");
+    done = true;
 }
 
 QString windowsFamily(const QString &face)

@@ -9,6 +9,11 @@
 // Call it once after the QApplication exists and before any window is built.
 void registerWindowsFonts();
 
+// Wine's bold Tahoma, which no first window uses: reading a face costs a
+// start as much as a row of widgets, so it comes once the window is up.
+// Until then bold Tahoma is the regular face thickened. Safe to call again.
+void registerWindowsBoldFonts();
+
 // The family to ask for in place of a Windows face: the face itself when it
 // is installed, else its registered look-alike. Asked for by a name it does
 // not have, the font system first sorts every installed font to find a

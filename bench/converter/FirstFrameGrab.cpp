@@ -1,7 +1,9 @@
 #include "about/AboutForm.h"
 #include "app/StartUp.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QEnterEvent>
 #include <QFile>
@@ -77,6 +79,15 @@ int main(int argc, char *argv[])
             ok &= save(folder, (std::string(name) + "-selected").c_str(), menu->grab());
             menu->hide();
         }
+
+        // The unit list, built when it first opens.
+        QComboBox *units = program.frmOvel.cbDenomination;
+        units->showPopup();
+        QWidget *list = units->view()->window();
+        if (!QTest::qWaitForWindowExposed(list))
+            return 1;
+        ok &= save(folder, "unit-list", list->grab());
+        units->hidePopup();
 
         for (QMenu *menu : {program.frmMain.miFile, program.frmMain.miHelp}) {
             program.frmMain.mbMain->setActiveAction(menu->menuAction());

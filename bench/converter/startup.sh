@@ -24,7 +24,7 @@
 #
 # usage: bench/converter/startup.sh [build dir, default build]
 #   ROUNDS (default 5) rounds of RUNS (default 10) runs of each program
-#   MAP_ROUNDS (default 15) alternated starts of each real executable, per case
+#   MAP_ROUNDS (default 21) pairs of starts of the real executables, per case
 # needs: hyperfine, Xvfb, xdotool, xprop, python3; dbus-run-session and at-spi2-core
 # for the accessibility figures
 set -euo pipefail
@@ -104,18 +104,28 @@ for platform in xcb offscreen; do
   ratio "${jsons[@]}"
 done
 
-# The real executables to their first map, the two alternated in each round
-# so that a load which comes and goes weighs on both alike; medians, as a
-# start now and then is held up by the rest of the machine.
+# The real executables to their first map, started in pairs, one right after
+# the other, so that a load which comes and goes weighs on both alike; which
+# of the two goes first alternates, as the start after another one can pay
+# for what the server and the bus still tidy up after the last. The ratio is
+# the median of the pairs' ratios: a slow stretch of the machine moves both
+# starts of a pair, and cancels out of their ratio.
 to_first_map() {
-  local name=$1 out=$work/map-$1.txt
+  local name=$1 out=$work/map-$1.txt ovel text
   shift
   : > "$out"
   # One start of each first: the caches warm and the accessibility bus up.
   env "$@" "$bin/first_map" "$work/PelmarOvel" >/dev/null
   env "$@" "$bin/first_map" "$bin/text_window" >/dev/null
-  for _ in $(seq "${MAP_ROUNDS:-15}"); do
-    echo "$(env "$@" "$bin/first_map" "$work/PelmarOvel") $(env "$@" "$bin/first_map" "$bin/text_window")" >> "$out"
+  for round in $(seq "${MAP_ROUNDS:-21}"); do
+    if [ $((round % 2)) = 1 ]; then
+      ovel=$(env "$@" "$bin/first_map" "$work/PelmarOvel")
+      text=$(env "$@" "$bin/first_map" "$bin/text_window")
+    else
+      text=$(env "$@" "$bin/first_map" "$bin/text_window")
+      ovel=$(env "$@" "$bin/first_map" "$work/PelmarOvel")
+    fi
+    echo "$ovel $text" >> "$out"
   done
   python3 - "$name" "$out" <<'PY'
 import statistics, sys
@@ -124,10 +134,11 @@ name, path = sys.argv[1], sys.argv[2]
 # text window's.
 rows = [tuple(map(float, line.split())) for line in open(path) if len(line.split()) == 4]
 ovel, ovel_cpu, text, text_cpu = (statistics.median(column) for column in zip(*rows))
-per_start = sorted(r[0] / r[2] for r in rows)
-print(f"  {name + ':':34} Pelmar Ovel {ovel:.1f} ms, text window {text:.1f} ms (medians of {len(rows)}): "
-      f"ratio {ovel / text:.2f}; start by start {per_start[len(per_start) // 4]:.2f}..{per_start[3 * len(per_start) // 4]:.2f} "
-      f"(quartiles); processor time {ovel_cpu:.1f} against {text_cpu:.1f} ms, {ovel_cpu / text_cpu:.2f}")
+per_pair = sorted(r[0] / r[2] for r in rows)
+cpu_per_pair = statistics.median(r[1] / r[3] for r in rows)
+print(f"  {name + ':':34} Pelmar Ovel {ovel:.1f} ms, text window {text:.1f} ms (medians of {len(rows)} pairs): "
+      f"ratio {statistics.median(per_pair):.2f} (quartiles {per_pair[len(per_pair) // 4]:.2f}..{per_pair[3 * len(per_pair) // 4]:.2f}, "
+      f"of the medians {ovel / text:.2f}); processor time {ovel_cpu:.1f} against {text_cpu:.1f} ms, {cpu_per_pair:.2f}")
 PY
 }
 

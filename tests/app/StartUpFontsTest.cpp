@@ -3,9 +3,12 @@
 #include "ui/ErrorBox.h"
 #include "ui/WindowsFonts.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFontDatabase>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -18,7 +21,8 @@
 // The forms make Tahoma 8 the application's font at start. The windows that
 // take their font from the application rather than from a form keep the one
 // the platform gave them: the error box, the standard context menus of the
-// value field and of the listing.
+// value field and of the listing. What the first frame does not show waits
+// until it is up, and then looks as it always did.
 class StartUpFontsTest : public QObject
 {
     Q_OBJECT
@@ -30,9 +34,13 @@ private slots:
     void contextMenusKeepThePlatformFont_data();
     void contextMenusKeepThePlatformFont();
     void errorBoxKeepsThePlatformFont();
+    void boldTahomaComesAfterTheFirstFrame();
+    void unitListIsBuiltWhenFirstOpened();
 
 private:
     QFont menuFont, boxFont;
+    bool boldBeforeShow = false;
+    bool unitListBeforeOpen = true;
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<TOvelProgram> program;
 };
@@ -53,8 +61,10 @@ void StartUpFontsTest::initTestCase()
     ini.write("[Main]\r\nSlim=0\r\n");
     ini.close();
     program = std::make_unique<TOvelProgram>(dir->filePath(QStringLiteral("PelmarOvel")));
+    boldBeforeShow = QFontDatabase::styles(QStringLiteral("Tahoma")).contains(QStringLiteral("Bold"));
     program->show();
     QVERIFY(QTest::qWaitForWindowExposed(&program->frmMain));
+    unitListBeforeOpen = program->frmOvel.cbDenomination->findChild<QAbstractItemView *>() != nullptr;
 }
 
 void StartUpFontsTest::cleanupTestCase()
@@ -100,6 +110,31 @@ void StartUpFontsTest::errorBoxKeepsThePlatformFont()
     ovel::showErrorBox(QStringLiteral("Something went wrong"));
     QVERIFY(seen);
     QCOMPARE(shown, boxFont);
+}
+
+void StartUpFontsTest::boldTahomaComesAfterTheFirstFrame()
+{
+    if (!QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahomabd.ttf")))
+        QSKIP("Wine's bold Tahoma is not installed");
+    QVERIFY(!boldBeforeShow);
+    QTRY_VERIFY(QFontDatabase::styles(QStringLiteral("Tahoma")).contains(QStringLiteral("Bold")));
+    QFont bold = formFont();
+    bold.setBold(true);
+    QCOMPARE(QFontInfo(bold).styleName(), QStringLiteral("Bold"));
+}
+
+void StartUpFontsTest::unitListIsBuiltWhenFirstOpened()
+{
+    QComboBox *units = program->frmOvel.cbDenomination;
+    QVERIFY(!unitListBeforeOpen);
+    QCOMPARE(QFontInfo(units->font()).family(), QFontInfo(formFont()).family());
+    QCOMPARE(units->font().pointSizeF(), formFont().pointSizeF());
+    units->showPopup();
+    QAbstractItemView *list = units->view();
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    QCOMPARE(QFontInfo(list->font()).family(), QFontInfo(formFont()).family());
+    QCOMPARE(list->font().pointSizeF(), formFont().pointSizeF());
+    units->hidePopup();
 }
 
 QTEST_MAIN(StartUpFontsTest)
