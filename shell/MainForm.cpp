@@ -78,6 +78,9 @@ TfrmMain::TfrmMain(std::filesystem::path executable)
 {
     setObjectName(QStringLiteral("frmMain"));
     setFont(formFont());
+    // A window shown anew settles into its place within a few of these.
+    m_placeWatch = new QTimer(this);
+    m_placeWatch->setInterval(100);
 
     mbMain = new QMenuBar(this);
     mbMain->setFixedHeight(24);
@@ -173,6 +176,7 @@ void TfrmMain::createActions()
     addAction(actExit);
     addAction(actHelp);
 
+    connect(m_placeWatch, &QTimer::timeout, this, [this] { ovel::guarded([this] { settleAskedPlace(); }); });
     connect(actOptions, &QAction::triggered, this, [this] { ovel::guarded([this] { actOptionsExecute(); }); });
     for (QAction *slim : {actSlim, pabSlim})
         connect(slim, &QAction::triggered, this, [this](bool on) { ovel::guarded([&] { setPrefsSlim(on); }); });
@@ -266,7 +270,7 @@ void TfrmMain::applyWindowFlags()
     const QPoint at = pos();
     setWindowFlags(flags);
     if (wasVisible) {
-        move(at);
+        askPlace(at);
         show();
         // Mapped anew, the window asks again to stay above the others.
         if (m_prefsStayOnTop && windowHandle()) {
@@ -434,8 +438,9 @@ void TfrmMain::LoadPrefs()
     const auto top = intValue(text, SettingsSection, "Top");
     m_pendingLeft.reset();
     m_pendingTop.reset();
+    m_askedPlace.reset();
     if (left && top) {
-        move(placeWithinReach(*left), placeWithinReach(*top));
+        askPlace(QPoint(placeWithinReach(*left), placeWithinReach(*top)));
     } else if (left || top) {
         m_pendingLeft = left ? std::optional(placeWithinReach(*left)) : std::nullopt;
         m_pendingTop = top ? std::optional(placeWithinReach(*top)) : std::nullopt;
@@ -448,7 +453,7 @@ void TfrmMain::applyPendingPlace()
 {
     if (!m_pendingLeft && !m_pendingTop)
         return;
-    move(m_pendingLeft.value_or(x()), m_pendingTop.value_or(y()));
+    askPlace(QPoint(m_pendingLeft.value_or(x()), m_pendingTop.value_or(y())));
     m_pendingLeft.reset();
     m_pendingTop.reset();
 }
@@ -462,11 +467,8 @@ void TfrmMain::showEvent(QShowEvent *event)
         windowHandle()->installEventFilter(this);
 }
 
-void TfrmMain::keepGrabbable()
+QPoint TfrmMain::grabbableFramePlace(const QRect &outer) const
 {
-    // Checked with the real frame once the window manager has told it.
-    if (m_framePending)
-        return;
     // What a person drags the window by: the frame's title bar (the frame's
     // height stands for it), the menu bar and the title band.
     const int frame = m_prefsSlim ? 0 : m_nonClientHeight;
@@ -474,13 +476,83 @@ void TfrmMain::keepGrabbable()
     QList<QRect> areas;
     for (const QScreen *screen : QGuiApplication::screens())
         areas << screen->availableGeometry();
+    return grabbablePlace(outer, band, areas);
+}
+
+void TfrmMain::keepGrabbable()
+{
+    // Checked with the real frame once the window manager has told it.
+    if (m_framePending)
+        return;
     // The frame as drawn once the window manager has drawn it; before, its
     // height as measured.
     const QRect drawn = frameGeometry();
-    const QRect outer = drawn != geometry() ? drawn : QRect(pos(), QSize(width(), height() + frame));
-    const QPoint place = grabbablePlace(outer, band, areas);
+    const int frame = m_prefsSlim ? 0 : m_nonClientHeight;
+    QRect outer = drawn != geometry() ? drawn : QRect(pos(), QSize(width(), height() + frame));
+    if (m_askedPlace) {
+        // Out of reach where it was asked to go, it is asked elsewhere.
+        outer.moveTopLeft(*m_askedPlace);
+        if (const QPoint place = grabbableFramePlace(outer); place != outer.topLeft())
+            askPlace(place);
+        settleAskedPlace();
+        return;
+    }
+    const QPoint place = grabbableFramePlace(outer);
     if (place != outer.topLeft())
         move(place);
+}
+
+void TfrmMain::askPlace(QPoint place)
+{
+    m_askedPlace = place;
+    m_askedPlaceAge.start();
+    m_askedPlaceHeld.invalidate();
+    m_askedPlaceMet = false;
+    m_placeCorrections = 0;
+    move(place);
+    m_placeWatch->start();
+}
+
+void TfrmMain::settleAskedPlace()
+{
+    // Done once the window has stayed in place a while: a move after that is
+    // the user's. Given up on a window that never settles, or that a window
+    // manager keeps elsewhere.
+    const bool held = m_askedPlaceHeld.isValid() && m_askedPlaceHeld.hasExpired(1000);
+    if (!m_askedPlace || held || m_askedPlaceAge.hasExpired(10000) || m_placeCorrections > 5) {
+        m_askedPlace.reset();
+        m_placeWatch->stop();
+        return;
+    }
+    QWindow *window = windowHandle();
+    if (!window || !isVisible() || !window->isExposed() || m_framePending)
+        return;
+    // Settled into its mode: framed once the frame is drawn. The native
+    // window's own frame, as Qt's widget keeps the last one for a while.
+    if (!m_prefsSlim && window->frameMargins().isNull())
+        return;
+    const QPoint place = grabbableFramePlace(QRect(*m_askedPlace, window->frameGeometry().size()));
+    const QPoint off = window->framePosition() - place;
+    // Once there, farther off than a frame or a rounding: moved by someone
+    // else.
+    const int slip = 2 + std::max(m_nonClientHeight, window->frameMargins().top() + window->frameMargins().bottom());
+    if (m_askedPlaceMet && (std::abs(off.x()) > slip || std::abs(off.y()) > slip)) {
+        m_askedPlace.reset();
+        m_placeWatch->stop();
+        return;
+    }
+    if (off.isNull()) {
+        m_askedPlaceMet = true;
+        if (!m_askedPlaceHeld.isValid())
+            m_askedPlaceHeld.start();
+        return;
+    }
+    m_askedPlaceHeld.invalidate();
+    ++m_placeCorrections;
+    // By the client area: placed by its frame, a window that was mapped to
+    // be placed by its client area goes there, frame and all.
+    const QMargins frame = window->frameMargins();
+    window->setPosition(place + QPoint(frame.left(), frame.top()));
 }
 
 void TfrmMain::SavePrefs()
@@ -563,6 +635,8 @@ void TfrmMain::startWindowMove(const QMouseEvent *event)
     // The system move on X11 ends only when the left button is released
     // (Qt names no other button to the window manager): a drag with another
     // button is followed here instead.
+    // The user places the window now.
+    m_askedPlace.reset();
     QWindow *window = windowHandle();
     if (event->button() == Qt::LeftButton && window && window->startSystemMove())
         return;

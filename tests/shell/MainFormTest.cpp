@@ -565,11 +565,11 @@ void MainFormTest::dragMoves()
     makeHost();
     attachTool();
     showHost();
+    QTRY_VERIFY(!host->SettlingPlace());
     host->move(200, 150);
     QTRY_COMPARE(host->pos(), QPoint(200, 150));
 
     const auto [target, at] = dragStart(host.get(), where);
-    const QPoint clientBefore = host->geometry().topLeft();
     QWindow *window = host->windowHandle();
     const QPoint startGlobal = target->mapToGlobal(at);
     // Events go to the window at a point, so whatever lies there takes them.
@@ -582,9 +582,9 @@ void MainFormTest::dragMoves()
     QTest::mouseRelease(window, button, {}, released);
 
     if (where == QLatin1String("menutitle")) {
-        // (The client area: the offscreen platform forgets its frame once a
-        // menu has been open.)
-        QCOMPARE(host->geometry().topLeft(), clientBefore);
+        // The release lands on a menu item, which may switch the mode: the
+        // window's place stays all the same.
+        QTRY_COMPARE(host->pos(), QPoint(200, 150));
         host->miFile->close();
         return;
     }

@@ -30,6 +30,8 @@ private slots:
     void cleanupTestCase();
     void startsKeepPlaceAndHeights_data();
     void startsKeepPlaceAndHeights();
+    void switchesKeepPlaceAndHeights_data();
+    void switchesKeepPlaceAndHeights();
 
 private:
     QStringList boxes;
@@ -180,6 +182,65 @@ void WindowStartsTest::startsKeepPlaceAndHeights()
         host.reset();
         QCOMPARE(savedPlace(ini), place);
     }
+    QVERIFY(boxes.isEmpty());
+}
+
+void WindowStartsTest::switchesKeepPlaceAndHeights_data()
+{
+    startsKeepPlaceAndHeights_data();
+    // A place that falls between two pixels of the screen at a fractional scale.
+    QTest::newRow("slim start at an odd place") << true << QPoint(101, 151) << false;
+    QTest::newRow("framed start at an odd place") << false << QPoint(101, 151) << false;
+}
+
+void WindowStartsTest::switchesKeepPlaceAndHeights()
+{
+    QFETCH(bool, slimAtStart);
+    QFETCH(QPoint, place);
+    QFETCH(bool, lateWindowManager);
+    if (lateWindowManager && qEnvironmentVariableIntValue("OVEL_TEST_WINDOW_MANAGER_PID") <= 0)
+        QSKIP("needs the window manager's process to pause it");
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString exe = dir.filePath(QStringLiteral("PelmarOvel"));
+    const QString ini = exe + QStringLiteral(".ini");
+    {
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("[Main]\r\nSlim=%1\r\nLeft=%2\r\nTop=%3\r\n")
+                       .arg(slimAtStart ? 1 : 0)
+                       .arg(place.x())
+                       .arg(place.y())
+                       .toLatin1());
+    }
+    const int slimHeight = FullHeight - frame - 24 - TfrmMain::StatusBarHeight;
+    auto host = std::make_unique<TfrmMain>(exe);
+    host->setWinMinWidth(Width);
+    host->setWinMinHeight(FullHeight);
+    host->setPrefsSlim(host->PrefsSlim());
+    host->show();
+    QVERIFY(QTest::qWaitForWindowExposed(host.get(), WindowWait));
+
+    // The user switches the mode back and forth, the window manager late
+    // to frame the window each time where the row says so.
+    bool slim = slimAtStart;
+    for (int turn = 0; turn < 5; ++turn, slim = !slim) {
+        const QString where = QStringLiteral("turn %1, %2").arg(turn).arg(slim ? "slim" : "framed");
+        if (turn > 0) {
+            PausedWindowManager paused(lateWindowManager);
+            host->setPrefsSlim(slim);
+            QTest::qWait(lateWindowManager ? 800 : 0);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(host->frameGeometry().height(), slim ? slimHeight : FullHeight, Settle);
+        QVERIFY2(host->height() == (slim ? slimHeight : FullHeight - frame), qPrintable(where));
+        QTRY_COMPARE_WITH_TIMEOUT(host->frameGeometry().topLeft(), place, Settle);
+        // Settled: nothing moves it afterwards.
+        QTest::qWait(300);
+        QVERIFY2(host->frameGeometry().topLeft() == place, qPrintable(where));
+    }
+    host.reset();
+    QCOMPARE(savedPlace(ini), place);
     QVERIFY(boxes.isEmpty());
 }
 
