@@ -173,14 +173,25 @@ void ScreenReaderTest::init()
 
 void ScreenReaderTest::cleanup()
 {
-    if (process && process->state() != QProcess::NotRunning) {
-        process->terminate();
-        if (!process->waitForFinished(5000))
-            process->kill();
+    const auto forget = qScopeGuard([this] {
+        process.reset();
+        dir.reset();
+    });
+    if (!process)
+        return;
+    // Ended as a session ends it. Being read by a screen reader leaves the
+    // program whole: it is still running, and ends cleanly (also under the
+    // sanitizers).
+    QVERIFY2(process->state() != QProcess::NotRunning, "the program ended by itself");
+    process->terminate();
+    const bool ended = process->waitForFinished(Wait);
+    if (!ended) {
+        process->kill();
         process->waitForFinished(Wait);
     }
-    process.reset();
-    dir.reset();
+    QVERIFY2(ended, "the program did not end on SIGTERM");
+    QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process->exitCode(), 0);
 }
 
 void ScreenReaderTest::start(const QByteArray &settings)
