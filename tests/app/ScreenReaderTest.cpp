@@ -123,6 +123,7 @@ private slots:
     void cleanup();
     void everyControlIsNamed_data();
     void everyControlIsNamed();
+    void slimCloseButtonIsOperable();
     void aboutDialogIsNamedAndOperable();
     void aboutActionsOpenWhatTheyName_data();
     void aboutActionsOpenWhatTheyName();
@@ -307,6 +308,43 @@ void ScreenReaderTest::everyControlIsNamed()
             missing << QStringLiteral("%1 \"%2\"").arg(QLatin1String(roleName(control.role)), control.name);
     }
     QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not met: ") + missing.join(QStringLiteral(", "))));
+}
+
+void ScreenReaderTest::slimCloseButtonIsOperable()
+{
+    start("[Main]\r\nSlim=0\r\nLeft=40\r\nTop=40\r\n");
+    if (QTest::currentTestFailed())
+        return;
+    Reference frame;
+    window(Frame, Title, &frame);
+    if (QTest::currentTestFailed())
+        return;
+    const auto find = [&](uint role, const QString &name) {
+        const QList<Node> nodes = session->walk(frame);
+        const auto node = std::find_if(nodes.cbegin(), nodes.cend(), [&](const Node &candidate) {
+            return candidate.role == role && candidate.name == name;
+        });
+        return node == nodes.cend() ? Node() : *node;
+    };
+    const auto press = [&](const Node &node) {
+        const int index = int(node.actions.indexOf(QStringLiteral("Press")));
+        return index >= 0 && session->doAction(node.reference, index);
+    };
+
+    // File > Slim, chosen through its accessible action as a screen reader
+    // user chooses it; then the close button shows, and closes the window.
+    const Node slim = find(MenuItem, QStringLiteral("Slim"));
+    QVERIFY2(press(slim), qPrintable(slim.line() + session->lastError()));
+    Node close;
+    QTRY_VERIFY_WITH_TIMEOUT((close = find(PushButton, QStringLiteral("Close"))).has(Showing), Wait);
+    QVERIFY2(press(close), qPrintable(close.line() + session->lastError()));
+    QVERIFY(process->waitForFinished(Wait));
+    QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process->exitCode(), 0);
+    process.reset();
+    QFile file(dir->filePath(QStringLiteral("PelmarOvel.ini")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(file.readAll().contains("Slim=1"), "the closed window did not save its slim mode");
 }
 
 void ScreenReaderTest::aboutDialogIsNamedAndOperable()
