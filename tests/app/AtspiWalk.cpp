@@ -157,7 +157,9 @@ QString Session::start(const QString &launcherPath)
 {
     sessionBus = std::make_unique<QProcess>();
     endWithParent(*sessionBus);
-    sessionBus->setProcessChannelMode(QProcess::SeparateChannels);
+    // Its address comes on its output; what it says goes to the test's log,
+    // never into a pipe that nobody reads.
+    sessionBus->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     sessionBus->start(QStringLiteral("dbus-daemon"),
                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
     if (!sessionBus->waitForStarted(StartWait))
@@ -168,8 +170,7 @@ QString Session::start(const QString &launcherPath)
         sessionBus->waitForReadyRead(100);
     address = QString::fromLocal8Bit(sessionBus->readLine()).trimmed();
     if (address.isEmpty())
-        return QStringLiteral("dbus-daemon gave no address: ") +
-               QString::fromLocal8Bit(sessionBus->readAllStandardError());
+        return QStringLiteral("dbus-daemon gave no address (its own words are above)");
 
     const QString sessionName = QStringLiteral("ovel-test-session");
     QDBusConnection session = QDBusConnection::connectToBus(address, sessionName);
@@ -187,7 +188,7 @@ QString Session::start(const QString &launcherPath)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
     launcher->setProcessEnvironment(environment);
-    launcher->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    launcher->setProcessChannelMode(QProcess::ForwardedChannels);
     launcher->start(launcherPath, {QStringLiteral("--launch-immediately")});
     if (!launcher->waitForStarted(StartWait))
         return QStringLiteral("%1 did not start (%2); scripts/setup.sh installs at-spi2-core")
