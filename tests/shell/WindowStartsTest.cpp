@@ -58,8 +58,14 @@ public:
     explicit PausedWindowManager(bool pause)
         : m_pid(pause ? qEnvironmentVariableIntValue("OVEL_TEST_WINDOW_MANAGER_PID") : 0)
     {
-        if (m_pid > 0)
-            ::kill(m_pid, SIGSTOP);
+        if (m_pid <= 0)
+            return;
+        // Stopped while it holds the server, it would stop every client, this
+        // test too, and nothing here could resume it: another process does,
+        // in time.
+        QProcess::startDetached(QStringLiteral("sh"),
+                                {QStringLiteral("-c"), QStringLiteral("sleep 3; kill -CONT %1").arg(m_pid)});
+        ::kill(m_pid, SIGSTOP);
     }
     ~PausedWindowManager() { resume(); }
     void resume()
