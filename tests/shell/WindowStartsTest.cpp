@@ -85,6 +85,18 @@ QPoint savedPlace(const QString &ini)
                   ovel::profile::intValue(text, "Main", "Top").value_or(-1));
 }
 
+// The settings a start finds: the mode and the place it was left in.
+bool writeSettings(const QString &ini, bool slim, QPoint place)
+{
+    QFile file(ini);
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(QStringLiteral("[Main]\r\nSlim=%1\r\nLeft=%2\r\nTop=%3\r\n")
+                          .arg(slim ? 1 : 0)
+                          .arg(place.x())
+                          .arg(place.y())
+                          .toLatin1()) > 0;
+}
+
 } // namespace
 
 void WindowStartsTest::initTestCase()
@@ -161,15 +173,7 @@ void WindowStartsTest::startsKeepPlaceAndHeights()
     for (int start = 0; start < 4; ++start, slim = !slim) {
         // The other mode each time, as a user who switched it last time
         // left it, at the place the last start saved.
-        {
-            QFile file(ini);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QStringLiteral("[Main]\r\nSlim=%1\r\nLeft=%2\r\nTop=%3\r\n")
-                           .arg(slim ? 1 : 0)
-                           .arg(place.x())
-                           .arg(place.y())
-                           .toLatin1());
-        }
+        QVERIFY(writeSettings(ini, slim, place));
         PausedWindowManager paused(lateWindowManager);
         auto host = std::make_unique<TfrmMain>(exe);
         host->setWinMinWidth(Width);
@@ -211,15 +215,7 @@ void WindowStartsTest::switchesKeepPlaceAndHeights()
     QVERIFY(dir.isValid());
     const QString exe = dir.filePath(QStringLiteral("PelmarOvel"));
     const QString ini = exe + QStringLiteral(".ini");
-    {
-        QFile file(ini);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("[Main]\r\nSlim=%1\r\nLeft=%2\r\nTop=%3\r\n")
-                       .arg(slimAtStart ? 1 : 0)
-                       .arg(place.x())
-                       .arg(place.y())
-                       .toLatin1());
-    }
+    QVERIFY(writeSettings(ini, slimAtStart, place));
     const int slimHeight = FullHeight - frame - 24 - TfrmMain::StatusBarHeight;
     auto host = std::make_unique<TfrmMain>(exe);
     host->setWinMinWidth(Width);
