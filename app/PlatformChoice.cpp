@@ -30,6 +30,22 @@ std::string_view pluginName(std::string_view request)
     return request.substr(0, request.find_first_of(":;"));
 }
 
+// Why Wayland cannot be used, as a notice when X takes over and as a refusal
+// when nothing can; empty texts while it can.
+struct WaylandTrouble {
+    std::string_view fallback;
+    std::string_view refusal;
+};
+
+WaylandTrouble troubleOf(WaylandState wayland)
+{
+    if (!wayland.installed)
+        return {WaylandFallback, NoWaylandNoDisplay};
+    if (!wayland.answers)
+        return {WaylandSilentFallback, WaylandSilentNoDisplay};
+    return {};
+}
+
 } // namespace
 
 std::string_view preferredPlatform(const PlatformEnvironment &environment,
@@ -44,8 +60,9 @@ std::string_view preferredPlatform(const PlatformEnvironment &environment,
 }
 
 StartPlan planStart(const PlatformEnvironment &environment, std::span<const char *const> arguments,
-                    bool waylandInstalled)
+                    WaylandState waylandState)
 {
+    const WaylandTrouble trouble = troubleOf(waylandState);
     const int displayArgument = optionValue(arguments, "display");
     const std::string_view xDisplay =
         displayArgument >= 0 ? std::string_view(arguments[std::size_t(displayArgument)]) : environment.display;
@@ -58,11 +75,11 @@ StartPlan planStart(const PlatformEnvironment &environment, std::span<const char
         const std::string_view name = pluginName(request);
         // Fallbacks the user listed are Qt's to try.
         const bool listed = argument < 0 && request.find(';') != std::string_view::npos;
-        if (name == "wayland" && !waylandInstalled && !listed) {
+        if (name == "wayland" && !trouble.refusal.empty() && !listed) {
             if (!display)
-                return {.refusal = NoWaylandNoDisplay};
+                return {.refusal = trouble.refusal};
             return {.platform = "xcb", .argumentToReplace = argument, .checkXDisplay = true,
-                    .xDisplay = xDisplay, .notice = WaylandFallback};
+                    .xDisplay = xDisplay, .notice = trouble.fallback};
         }
         if (name == "xcb")
             return display ? StartPlan{.checkXDisplay = true, .xDisplay = xDisplay} : StartPlan{.refusal = NoDisplay};
@@ -76,8 +93,8 @@ StartPlan planStart(const PlatformEnvironment &environment, std::span<const char
     const bool wayland = !environment.waylandDisplay.empty() || environment.sessionType == "wayland";
     if (!wayland)
         return {.refusal = NoDisplay};
-    if (!waylandInstalled)
-        return {.refusal = NoWaylandNoDisplay};
+    if (!trouble.refusal.empty())
+        return {.refusal = trouble.refusal};
     return {.platform = "wayland"};
 }
 

@@ -54,21 +54,33 @@ inline constexpr std::string_view WaylandFallback =
 inline constexpr std::string_view NoWaylandNoDisplay =
     "the Wayland plug-in of Qt is not installed (package qt6-wayland), and there is no X display "
     "(DISPLAY is not set) to use instead";
+inline constexpr std::string_view WaylandSilentFallback =
+    "the Wayland display does not answer (WAYLAND_DISPLAY); using the X display instead";
+inline constexpr std::string_view WaylandSilentNoDisplay =
+    "the Wayland display does not answer (WAYLAND_DISPLAY), and there is no X display (DISPLAY is not set) "
+    "to use instead";
+
+// Whether Qt's Wayland plug-in could start: it is installed, and the
+// compositor it would connect to answers. Qt aborts when either fails.
+struct WaylandState {
+    bool installed = false;
+    bool answers = false;
+};
 
 // The plan for this environment and these arguments (the command line
-// without the program's name), given whether Qt's Wayland plug-in is
-// installed:
+// without the program's name), given the state of Wayland:
 // - A plug-in asked for by "-platform NAME" (or "--platform NAME"), else by
-//   QT_QPA_PLATFORM, is used; "wayland" when it is not installed falls back
-//   to "xcb" with a notice if DISPLAY is set, and is refused if not.
+//   QT_QPA_PLATFORM, is used; "wayland" when it is not installed, or its
+//   display does not answer, falls back to "xcb" with a notice if DISPLAY is
+//   set, and is refused if not.
 // - Nothing asked for: preferredPlatform's choice; in a Wayland session
-//   without an X display, "wayland" if installed, refused if not; no
+//   without an X display, "wayland" if it could start, refused if not; no
 //   display at all is refused.
 // - Whenever the plug-in will be "xcb" (asked for, chosen, or Qt's default
 //   with an X display named), the X display is checked first. A
 //   "-display NAME" argument names it as DISPLAY does.
 // Other plug-ins (offscreen, vnc, ...) are left to Qt.
 StartPlan planStart(const PlatformEnvironment &environment, std::span<const char *const> arguments,
-                    bool waylandInstalled);
+                    WaylandState waylandState);
 
 } // namespace ovel::platform

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QSocketNotifier>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -131,13 +132,18 @@ bool TSessionEnd::eventFilter(QObject *watched, QEvent *event)
 
 bool TSessionEnd::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
-    if (eventType != "xcb_generic_event_t" || !m_host->testAttribute(Qt::WA_WState_Created))
+    if (eventType != "xcb_generic_event_t")
         return false;
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
     if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY)
         return false;
+    // Qt replaces the native window itself when flags change (Stay On Top,
+    // Slim) or the screen does: it destroys the old one, and its notice
+    // arrives after the new one exists. Only the native window the host has
+    // now is the host's; QWidget::winId() may still name the old one.
+    QWindow *window = m_host->windowHandle();
     const auto *destroyed = reinterpret_cast<const xcb_destroy_notify_event_t *>(event);
-    if (destroyed->window != xcb_window_t(m_host->winId()))
+    if (!window || !window->handle() || destroyed->window != xcb_window_t(window->winId()))
         return false;
     ovel::guarded([this] { m_host->SavePrefs(); });
     QCoreApplication::quit();

@@ -21,17 +21,23 @@ void prepareApplication()
 
 TOvelProgram::TOvelProgram() : frmOvel(&frmMain)
 {
+    watchSessionEnd();
+}
+
+TOvelProgram::TOvelProgram(const QString &executablePath)
+    : frmMain(executablePath), frmOvel(&frmMain)
+{
+    watchSessionEnd();
+}
+
+void TOvelProgram::watchSessionEnd()
+{
     try {
         sessionEnd = std::make_unique<TSessionEnd>(&frmMain);
     } catch (const std::exception &error) {
         // The program still works; only a signal would end it unsaved.
         qWarning("PelmarOvel: the end of the session is not watched: %s", error.what());
     }
-}
-
-TOvelProgram::TOvelProgram(const QString &executablePath)
-    : frmMain(executablePath), frmOvel(&frmMain)
-{
 }
 
 void TOvelProgram::show()

@@ -23,8 +23,9 @@ void prepareApplication();
 struct TOvelProgram
 {
     // The settings live beside the running executable, or beside
-    // executablePath where one is given. The program's own start (no path)
-    // also saves and closes when the session ends (TSessionEnd).
+    // executablePath where one is given. Either way the program saves and
+    // closes when the session ends (TSessionEnd), unless another program
+    // in this process already watches it.
     TOvelProgram();
     explicit TOvelProgram(const QString &executablePath);
 
@@ -35,4 +36,7 @@ struct TOvelProgram
     TfrmMain frmMain;
     TfrmOvel frmOvel;
     std::unique_ptr<TSessionEnd> sessionEnd;
+
+private:
+    void watchSessionEnd();
 };

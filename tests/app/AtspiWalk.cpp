@@ -21,6 +21,10 @@ constexpr int StartWait = 30000;
 
 const QString AccessibleFace = QStringLiteral("org.a11y.atspi.Accessible");
 const QString ActionFace = QStringLiteral("org.a11y.atspi.Action");
+const QString TextFace = QStringLiteral("org.a11y.atspi.Text");
+const QString ComponentFace = QStringLiteral("org.a11y.atspi.Component");
+// AT-SPI's coordinate type for the screen's (its AtspiCoordType).
+constexpr uint ScreenCoordinates = 0;
 const QString BusService = QStringLiteral("org.a11y.Bus");
 
 // AT-SPI's relation number for "labelled by" (its AtspiRelationType).
@@ -131,6 +135,27 @@ QString Node::line() const
         text += QStringLiteral(" [") + notes.join(QStringLiteral("; ")) + QLatin1Char(']');
     return text;
 }
+
+namespace {
+
+// Keeps the source of each "showing" state change on the bus.
+class ShowingListener : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<Reference> heard;
+
+public slots:
+    void stateChanged(const QDBusMessage &message)
+    {
+        const QVariantList arguments = message.arguments();
+        if (arguments.size() >= 2 && arguments[0].toString() == QLatin1String("showing") && arguments[1].toInt() == 1)
+            heard.append({message.service(), message.path()});
+    }
+};
+
+} // namespace
 
 Session::Session() = default;
 
@@ -318,6 +343,56 @@ std::bitset<64> Session::states(const Reference &object) const
     return bits;
 }
 
+QString Session::listenForShowing()
+{
+    auto heard = std::make_unique<ShowingListener>();
+    if (!bus().connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
+                       QStringLiteral("StateChanged"), heard.get(), SLOT(stateChanged(QDBusMessage))))
+        return QStringLiteral("no match on the accessibility bus: ") + bus().lastError().message();
+    listener = std::move(heard);
+    // A program's bridge sends only the events some listener has asked the
+    // registry for; "object:" asks for all of an object's.
+    const Reference registry{QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry")};
+    const QString face = QStringLiteral("org.a11y.atspi.Registry");
+    error.clear();
+    if (call(registry, face, QStringLiteral("RegisterEvent"), {QStringLiteral("object:")}).isEmpty() &&
+        !error.isEmpty()) {
+        // Newer registries take the properties to send along and a bus name.
+        const QString first = error;
+        error.clear();
+        call(registry, face, QStringLiteral("RegisterEvent"),
+             {QStringLiteral("object:"), QStringList(), bus().baseService()});
+        if (!error.isEmpty())
+            return first + QStringLiteral("; ") + error;
+    }
+    return {};
+}
+
+QList<Reference> Session::heardShowing() const
+{
+    const auto *heard = static_cast<const ShowingListener *>(listener.get());
+    return heard ? heard->heard : QList<Reference>();
+}
+
+QString Session::text(const Reference &object) const
+{
+    const QVariantList answer = call(object, TextFace, QStringLiteral("GetText"), {0, -1});
+    return answer.isEmpty() ? QString() : answer.constFirst().toString();
+}
+
+QRect Session::extents(const Reference &object) const
+{
+    const QVariantList answer = call(object, ComponentFace, QStringLiteral("GetExtents"), {ScreenCoordinates});
+    if (answer.isEmpty())
+        return {};
+    int x = 0, y = 0, width = 0, height = 0;
+    const QDBusArgument box = answer.constFirst().value<QDBusArgument>();
+    box.beginStructure();
+    box >> x >> y >> width >> height;
+    box.endStructure();
+    return {x, y, width, height};
+}
+
 QStringList Session::interfaces(const Reference &object) const
 {
     const QVariantList answer = call(object, AccessibleFace, QStringLiteral("GetInterfaces"));
@@ -416,3 +491,5 @@ QList<Node> Session::walk(const Reference &root, int limit) const
 }
 
 } // namespace ovel::test::atspi
+
+#include "AtspiWalk.moc"

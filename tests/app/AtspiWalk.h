@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -135,6 +136,19 @@ public:
     QStringList actions(const Reference &object) const;
     // Runs the action at index; true when the program says it ran.
     bool doAction(const Reference &object, int index) const;
+    // The whole text of an object with the Text interface; empty otherwise.
+    QString text(const Reference &object) const;
+    // Where the object is on the screen, in the screen's pixels; an empty
+    // rectangle for an object without the Component interface.
+    QRect extents(const Reference &object) const;
+
+    // From now on, hears of each object that a program says begins to show,
+    // as Orca hears of it: popup menus are reached that way only, never by a
+    // walk from the application. Programs started after this call tell;
+    // returns an empty string or what went wrong.
+    QString listenForShowing();
+    // The objects heard of so far, oldest first.
+    QList<Reference> heardShowing() const;
 
     // Reads one object and all below it, depth first, at most limit objects.
     QList<Node> walk(const Reference &root, int limit = 2000) const;
@@ -147,6 +161,7 @@ private:
     QString connectionName;
     std::unique_ptr<QProcess> sessionBus;
     std::unique_ptr<QProcess> launcher;
+    std::unique_ptr<QObject> listener;
     mutable QString error;
 
     QDBusConnection bus() const;

@@ -60,6 +60,7 @@ struct PlanCase
     std::vector<const char *> arguments;
     bool waylandInstalled;
     StartPlan expected;
+    bool waylandAnswers = true;
 };
 
 
@@ -83,7 +84,7 @@ class PlanStartTest : public testing::TestWithParam<PlanCase>
 TEST_P(PlanStartTest, EndsInAWindowOrOneClearLine)
 {
     const PlanCase &c = GetParam();
-    EXPECT_EQ(describe(platform::planStart(c.environment, c.arguments, c.waylandInstalled)), describe(c.expected));
+    EXPECT_EQ(describe(platform::planStart(c.environment, c.arguments, {c.waylandInstalled, c.waylandAnswers})), describe(c.expected));
 }
 
 // Fields: QT_QPA_PLATFORM, WAYLAND_DISPLAY, DISPLAY, XDG_SESSION_TYPE.
@@ -109,6 +110,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {.platform = "xcb", .checkXDisplay = true, .xDisplay = ":0", .notice = platform::WaylandFallback}},
         PlanCase{"WaylandVariableWithoutPluginOrDisplayIsRefused", {"wayland", "wayland-0", "", ""}, {}, false,
                  {.refusal = platform::NoWaylandNoDisplay}},
+        PlanCase{"WaylandVariableWithADeadSocketFallsBack", {"wayland", "wayland-9", ":0", ""}, {}, true,
+                 {.platform = "xcb", .checkXDisplay = true, .xDisplay = ":0", .notice = platform::WaylandSilentFallback},
+                 false},
+        PlanCase{"WaylandVariableWithADeadSocketAndNoDisplayIsRefused", {"wayland", "wayland-9", "", ""}, {}, true,
+                 {.refusal = platform::WaylandSilentNoDisplay}, false},
+        PlanCase{"WaylandArgumentWithADeadSocketIsReplaced", {"", "", ":0", ""}, {"-platform", "wayland"}, true,
+                 {.platform = "xcb", .argumentToReplace = 1, .checkXDisplay = true, .xDisplay = ":0",
+                  .notice = platform::WaylandSilentFallback},
+                 false},
+        PlanCase{"PureWaylandWithADeadSocketIsRefused", {"", "wayland-9", "", "wayland"}, {}, true,
+                 {.refusal = platform::WaylandSilentNoDisplay}, false},
         PlanCase{"FallbackListIsQtsToTry", {"wayland;xcb", "", ":0", ""}, {}, false, {}},
         PlanCase{"WaylandArgumentWithoutItsPluginIsReplaced", {"", "", ":0", ""}, {"-style", "x", "-platform", "wayland"},
                  false,
