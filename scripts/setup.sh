@@ -13,7 +13,7 @@ packages=(
   desktop-file-utils appstream appstream-util groff-base lintian dpkg-dev file bash-completion
   qt6-l10n-tools
   locales
-  xvfb openbox xdotool x11-utils
+  xvfb openbox xdotool x11-utils x11-xserver-utils
   # A desktop session's bus and the accessibility bus a screen reader reads
   dbus-daemon at-spi2-core
 )

@@ -139,6 +139,7 @@ TfrmMain::TfrmMain(std::filesystem::path executable)
 
     applyWindowFlags();
     InitShell();
+    watchScreens();
 }
 
 TfrmMain::~TfrmMain()
@@ -500,6 +501,22 @@ void TfrmMain::keepGrabbable()
     const QPoint place = grabbableFramePlace(outer);
     if (place != outer.topLeft())
         move(place);
+}
+
+void TfrmMain::watchScreens()
+{
+    for (QScreen *screen : QGuiApplication::screens())
+        watchScreen(screen);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen *screen) { watchScreen(screen); });
+    // Queued: the window system moves the window off a removed screen first.
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this,
+            [this] { ovel::guarded([this] { if (isVisible()) keepGrabbable(); }); }, Qt::QueuedConnection);
+}
+
+void TfrmMain::watchScreen(QScreen *screen)
+{
+    connect(screen, &QScreen::availableGeometryChanged, this,
+            [this] { ovel::guarded([this] { if (isVisible()) keepGrabbable(); }); }, Qt::QueuedConnection);
 }
 
 void TfrmMain::askPlace(QPoint place)

@@ -210,6 +210,10 @@ private:
     // Moves a window that could not be grabbed where it now is (a place
     // saved on a screen that is gone) to the nearest wholly visible place.
     void keepGrabbable();
+    // Screens that shrink, appear or go away while the window is open
+    // leave it grabbable, as a start does.
+    void watchScreens();
+    void watchScreen(QScreen *screen);
     void askPlace(QPoint place);
     void settleAskedPlace();
     QPoint grabbableFramePlace(const QRect &outer) const;

@@ -61,6 +61,8 @@ private slots:
     void movedPlaceIsSavedWithoutAnExit();
     void placeOffTheScreenOpensVisible_data();
     void placeOffTheScreenOpensVisible();
+    void shrunkScreenLeavesTheWindowGrabbable_data();
+    void shrunkScreenLeavesTheWindowGrabbable();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -207,6 +209,70 @@ void SessionEndTest::placeOffTheScreenOpensVisible()
     // across their whole width, so the window can be grabbed there.
     QVERIFY2(screen.contains(QRect(window.topLeft(), QSize(window.width(), 50))), qPrintable(geometry));
     QVERIFY2(screen.intersects(window), qPrintable(geometry));
+    QVERIFY(::kill(pid_t(process->processId()), SIGTERM) == 0);
+    QVERIFY(process->waitForFinished(Wait));
+}
+
+void SessionEndTest::shrunkScreenLeavesTheWindowGrabbable_data()
+{
+    QTest::addColumn<QByteArray>("slim");
+    QTest::newRow("full") << QByteArray("0");
+    QTest::newRow("slim") << QByteArray("1");
+}
+
+void SessionEndTest::shrunkScreenLeavesTheWindowGrabbable()
+{
+    QFETCH(QByteArray, slim);
+    if (!onX())
+        QSKIP("Screens are the X server's.");
+    const auto xrandr = [](const QStringList &arguments) {
+        QProcess process;
+        process.start(QStringLiteral("xrandr"), arguments);
+        return process.waitForFinished(Wait) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    };
+    const QRect whole = QGuiApplication::primaryScreen()->geometry();
+    const QString output = run(QStringLiteral("xrandr"), {}).section(QLatin1Char('\n'), 1, 1).section(QLatin1Char(' '), 0, 0);
+    QVERIFY2(!output.isEmpty(), "xrandr names no output");
+    // A smaller mode of the test's own; the screen's size comes back however
+    // the test ends.
+    const QString small = QStringLiteral("ovel-800x600");
+    xrandr({QStringLiteral("--newmode"), small, QStringLiteral("0"), QStringLiteral("800"), QStringLiteral("0"),
+            QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("600"), QStringLiteral("0"), QStringLiteral("0"),
+            QStringLiteral("0")});
+    QVERIFY(xrandr({QStringLiteral("--addmode"), output, small}));
+    const auto restore = qScopeGuard([&] {
+        xrandr({QStringLiteral("--output"), output, QStringLiteral("--mode"),
+                QStringLiteral("%1x%2").arg(whole.width()).arg(whole.height())});
+    });
+
+    // Wholly on the large screen, mostly off the small one.
+    start(QByteArrayLiteral("Left=") + QByteArray::number(whole.width() - 400) + "\r\nTop=" +
+              QByteArray::number(whole.height() - 450) + "\r\n",
+          slim);
+    const QString id = windowOf(process->processId());
+    QVERIFY(!id.isEmpty());
+    const auto client = [&] {
+        const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+        const auto number = [&](const char *label) {
+            return QRegularExpression(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(label)))
+                .match(info)
+                .captured(1)
+                .toInt();
+        };
+        return QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+                     number("Height"));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(client().right() > 800, Wait);
+
+    QVERIFY(xrandr({QStringLiteral("--output"), output, QStringLiteral("--mode"), small}));
+    const QRect screen(0, 0, 800, 600);
+    QTRY_VERIFY2_WITH_TIMEOUT(screen.contains(client()),
+                              qPrintable(QStringLiteral("the client area stays at %1,%2 %3x%4")
+                                             .arg(client().x())
+                                             .arg(client().y())
+                                             .arg(client().width())
+                                             .arg(client().height())),
+                              Wait);
     QVERIFY(::kill(pid_t(process->processId()), SIGTERM) == 0);
     QVERIFY(process->waitForFinished(Wait));
 }
