@@ -14,6 +14,8 @@ packages=(
   qt6-l10n-tools
   locales
   xvfb openbox xdotool x11-utils x11-xserver-utils
+  # A native Wayland session without X: a headless compositor and Qt's plug-in
+  weston qt6-wayland
   # A desktop session's bus and the accessibility bus a screen reader reads
   dbus-daemon at-spi2-core
 )

@@ -6,6 +6,7 @@
 #include "ui/AccessibleRole.h"
 #include "ui/Colours.h"
 #include "ui/ScreenPlace.h"
+#include "ui/WindowPlacing.h"
 #include "ui/FrameExtents.h"
 #include "ui/ProgramPath.h"
 #include "ui/WindowsFonts.h"
@@ -266,6 +267,13 @@ void TfrmMain::applyWindowFlags()
         flags |= Qt::WindowStaysOnTopHint;
     if (flags == windowFlags())
         return;
+    if (!windowsArePlacedByTheProgram() && isVisible() && windowHandle()) {
+        // Hidden and shown again, a Wayland window is a new one that the
+        // compositor places anew: the flags change on the shown window.
+        overrideWindowFlags(flags);
+        windowHandle()->setFlags(flags);
+        return;
+    }
     // Changing the flags hides the window; it comes back at once, in place.
     const bool wasVisible = isVisible();
     const QPoint at = pos();
@@ -378,6 +386,9 @@ void TfrmMain::setPrefsStayOnTop(bool stayOnTop)
     actStayOnTop->setChecked(stayOnTop);
     pabStayOnTop->setChecked(stayOnTop);
     applyWindowFlags();
+    // The choice is kept as asked; the user hears once that it may do nothing here.
+    if (stayOnTop && isVisible() && !windowsArePlacedByTheProgram() && !std::exchange(m_compositorNoted, true))
+        setStatusText(QCoreApplication::translate("TfrmMain", "Staying on top is up to the compositor here."));
 }
 
 void TfrmMain::setWinMinWidth(int width)
@@ -582,8 +593,13 @@ void TfrmMain::SavePrefs()
         ovel::settings::prepareFolderFor(file);
     const std::string left = std::to_string(pos().x()), top = std::to_string(pos().y());
     // One write of all four and the tool's: the file holds this save whole or the last one.
-    std::vector<ovel::profile::KeyValue> prefs = {
-        {"Slim", m_prefsSlim ? "1" : "0"}, {"StayOnTop", m_prefsStayOnTop ? "1" : "0"}, {"Left", left}, {"Top", top}};
+    std::vector<ovel::profile::KeyValue> prefs = {{"Slim", m_prefsSlim ? "1" : "0"},
+                                                  {"StayOnTop", m_prefsStayOnTop ? "1" : "0"}};
+    // Where the program cannot know its place, the one saved stays as it is.
+    if (windowsArePlacedByTheProgram()) {
+        prefs.push_back({"Left", left});
+        prefs.push_back({"Top", top});
+    }
     for (const auto &[key, value] : m_toolPrefs)
         prefs.push_back({key, value});
     ovel::profile::writeStrings(file, SettingsSection, prefs);

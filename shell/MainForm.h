@@ -243,6 +243,8 @@ private:
 
     bool m_prefsSlim = false;
     bool m_prefsStayOnTop = false;
+    // Told that staying on top is the compositor's to grant (native Wayland).
+    bool m_compositorNoted = false;
     bool m_allowFileDrop = false;
     int m_winMinWidth = 0;
     int m_fullMinHeight = 0;

@@ -39,6 +39,10 @@
         <source>Stay On Top</source>
         <translation>Immer im Vordergrund</translation>
     </message>
+    <message>
+        <source>Staying on top is up to the compositor here.</source>
+        <translation>Ob das Fenster im Vordergrund bleibt, entscheidet hier der Compositor.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmOvel</name>

@@ -39,6 +39,10 @@
         <source>Stay On Top</source>
         <translation>Alltid överst</translation>
     </message>
+    <message>
+        <source>Staying on top is up to the compositor here.</source>
+        <translation>Om fönstret hålls överst avgör fönsterhanteraren här.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmOvel</name>

@@ -1,6 +1,7 @@
 #include "tests/WindowWait.h"
 #include "tests/app/AtspiWalk.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -268,6 +269,7 @@ private slots:
     void cleanup();
     void everyCommandByEveryRoute_data();
     void everyCommandByEveryRoute();
+    void nativeWaylandKeepsThePlace();
 
 private:
     std::unique_ptr<Session> session;
@@ -712,6 +714,90 @@ void ProgramCommandsTest::everyCommandByEveryRoute()
     }
     QVERIFY2(model.exited, "each row ends with Exit");
     verifySaved(model);
+}
+
+void ProgramCommandsTest::nativeWaylandKeepsThePlace()
+{
+    // A compositor of the test's own, with no screen and no X: the program
+    // is a native Wayland client there, which can neither know its place
+    // nor keep itself on top.
+    QDir(dir->path()).mkdir(QStringLiteral("runtime"));
+    QFile::setPermissions(dir->filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString socket = QStringLiteral("wayland-ovel-test");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir->filePath(QStringLiteral("runtime")));
+    QProcess weston;
+    weston.setProcessEnvironment(environment);
+    weston.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    weston.setStandardOutputFile(QProcess::nullDevice());
+    weston.start(QStringLiteral("weston"), {QStringLiteral("--backend=headless-backend.so"),
+                                            QStringLiteral("--socket=") + socket, QStringLiteral("--use-pixman"),
+                                            QStringLiteral("--width=1280"), QStringLiteral("--height=1024"),
+                                            QStringLiteral("--idle-time=0")});
+    QVERIFY2(weston.waitForStarted(Wait), "weston did not start; scripts/setup.sh installs it");
+    const auto stopWeston = qScopeGuard([&] {
+        weston.terminate();
+        if (!weston.waitForFinished(Wait))
+            weston.kill();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir->filePath(QStringLiteral("runtime/")) + socket), Wait);
+
+    const QString program = dir->filePath(QStringLiteral("PelmarOvel"));
+    QVERIFY(QFile::copy(QStringLiteral(OVEL_PROGRAM), program));
+    QFile file(ini());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    // The place an X session saved.
+    file.write("[Main]\r\nSlim=0\r\nStayOnTop=0\r\nLeft=300\r\nTop=200\r\n");
+    file.close();
+    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), socket);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), session->sessionAddress());
+    environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("LANGUAGE"), QString());
+    process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(environment);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start(program, {});
+    QVERIFY(process->waitForStarted(Wait));
+    QTRY_VERIFY2_WITH_TIMEOUT(!(application = session->applicationOf(process->processId())).service.isEmpty(),
+                              "the program never registered with the AT-SPI registry", Wait);
+    Reference field;
+    waitShowing(Text, QStringLiteral("Value"), &field);
+    if (QTest::currentTestFailed())
+        return;
+
+    // The commands as a screen reader gives them: there is no pointer or
+    // keyboard to drive on a compositor without a seat.
+    const auto press = [&](const QString &name) {
+        const QList<Node> nodes = session->walk(application);
+        const auto item = std::find_if(nodes.begin(), nodes.end(), [&](const Node &node) {
+            return node.role == MenuItem && node.name == name;
+        });
+        return item != nodes.end() && session->doAction(item->reference, 0);
+    };
+    QVERIFY(press(QStringLiteral("Stay On Top")));
+    // Said once, in the status bar; the menu keeps what was asked.
+    Reference note;
+    waitShowing(Label, QStringLiteral("Staying on top is up to the compositor here."), &note);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(press(QStringLiteral("Slim")));
+    QVERIFY(press(QStringLiteral("Slim")));
+    QVERIFY(press(QStringLiteral("Slim")));
+    QTRY_VERIFY_WITH_TIMEOUT(process->state() == QProcess::Running, Wait);
+
+    QVERIFY(::kill(pid_t(process->processId()), SIGTERM) == 0);
+    QVERIFY(process->waitForFinished(Wait));
+    QCOMPARE(process->exitCode(), 0);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    QCOMPARE(savedValue(saved, QStringLiteral("Left")), std::optional(QStringLiteral("300")));
+    QCOMPARE(savedValue(saved, QStringLiteral("Top")), std::optional(QStringLiteral("200")));
+    QCOMPARE(savedValue(saved, QStringLiteral("StayOnTop")), std::optional(QStringLiteral("1")));
+    QCOMPARE(savedValue(saved, QStringLiteral("Slim")), std::optional(QStringLiteral("1")));
 }
 
 QTEST_MAIN(ProgramCommandsTest)

@@ -243,6 +243,9 @@ void SessionEndTest::shrunkScreenLeavesTheWindowGrabbable()
     const auto restore = qScopeGuard([&] {
         xrandr({QStringLiteral("--output"), output, QStringLiteral("--mode"),
                 QStringLiteral("%1x%2").arg(whole.width()).arg(whole.height())});
+        // The next test reads the screen as this process sees it.
+        if (!QTest::qWaitFor([&] { return QGuiApplication::primaryScreen()->geometry() == whole; }, Wait))
+            qWarning("the screen did not come back to its size");
     });
 
     // Wholly on the large screen, mostly off the small one.

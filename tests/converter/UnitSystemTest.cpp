@@ -542,8 +542,10 @@ void UnitSystemTest::choiceSurvivesARestart()
 
 void UnitSystemTest::choiceIsSavedAsItChanges()
 {
+    // The program's own start watches the end of the session, which saves
+    // as the choice changes.
     startUp();
-    TSessionEnd watch(&host());
+    QVERIFY(program->sessionEnd);
     choose(QStringLiteral("file mouse"), UnitSystem::Decimal);
     QVERIFY2(settings().contains("\r\nUnits=decimal\r\n"), settings().constData());
     choose(QStringLiteral("file keys"), UnitSystem::Binary);
