@@ -3,6 +3,7 @@
 #include "app/StartUp.h"
 #include "tests/WindowPointer.h"
 #include "tests/WindowWait.h"
+#include "tests/ProgramTestMain.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -171,7 +172,6 @@ private:
 
 void ConverterFormTest::initTestCase()
 {
-    prepareApplication();
     ovel::setErrorBoxRecorder([this](const QString &caption, const QString &text) {
         boxes << caption + QLatin1Char('|') + text;
     });
@@ -930,5 +930,5 @@ void ConverterFormTest::screenReaderWalkNamesEveryControl()
     }
 }
 
-QTEST_MAIN(ConverterFormTest)
+OVEL_PROGRAM_TEST_MAIN(ConverterFormTest)
 #include "ConverterFormTest.moc"

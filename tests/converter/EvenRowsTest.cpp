@@ -1,6 +1,7 @@
 #include "converter/OvelForm.h"
 #include "controls/NumSpinEdit.h"
 #include "app/StartUp.h"
+#include "tests/ProgramTestMain.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
@@ -41,7 +42,6 @@ void EvenRowsTest::initTestCase()
     QVERIFY(dir.isValid());
     QFile ini(dir.filePath(QStringLiteral("PelmarOvel.ini")));
     QVERIFY(ini.open(QIODevice::WriteOnly));
-    prepareApplication();
 }
 
 void EvenRowsTest::cleanup()
@@ -99,5 +99,5 @@ void EvenRowsTest::rowsAreEvenlySpaced()
     QCOMPARE(narrow.first(), inC.first());
 }
 
-QTEST_MAIN(EvenRowsTest)
+OVEL_PROGRAM_TEST_MAIN(EvenRowsTest)
 #include "EvenRowsTest.moc"

@@ -5,6 +5,7 @@
 #include "app/StartUp.h"
 #include "controls/NumSpinEdit.h"
 #include "ui/WindowsFonts.h"
+#include "tests/ProgramTestMain.h"
 
 #include <QApplication>
 #include <QFile>
@@ -45,7 +46,6 @@ class StartUpWorkTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -61,11 +61,6 @@ private:
 
     TfrmMain &host() { return program->frmMain; }
 };
-
-void StartUpWorkTest::initTestCase()
-{
-    prepareApplication();
-}
 
 void StartUpWorkTest::init()
 {
@@ -169,5 +164,5 @@ void StartUpWorkTest::listingHasItsFaceBeforeItShowsAnything()
     QCOMPARE(program->frmOvel.meResult->font().family(), listingFamily);
 }
 
-QTEST_MAIN(StartUpWorkTest)
+OVEL_PROGRAM_TEST_MAIN(StartUpWorkTest)
 #include "StartUpWorkTest.moc"

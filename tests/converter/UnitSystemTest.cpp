@@ -3,6 +3,7 @@
 #include "controls/NumSpinEdit.h"
 #include "tests/WindowPointer.h"
 #include "tests/WindowWait.h"
+#include "tests/ProgramTestMain.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -128,7 +129,6 @@ private:
 
 void UnitSystemTest::initTestCase()
 {
-    prepareApplication();
     ovel::setErrorBoxRecorder([this](const QString &caption, const QString &text) {
         boxes << caption + QLatin1Char('|') + text;
     });
@@ -619,5 +619,5 @@ void UnitSystemTest::longestRowsFitOrScroll()
     }
 }
 
-QTEST_MAIN(UnitSystemTest)
+OVEL_PROGRAM_TEST_MAIN(UnitSystemTest)
 #include "UnitSystemTest.moc"
