@@ -285,6 +285,10 @@ private:
     qsizetype heardRead = 0;
 
     QString ini() const { return dir->filePath(QStringLiteral("PelmarOvel.ini")); }
+    // Starts a copy of the program in the test's folder with these settings,
+    // until its value field shows over AT-SPI.
+    void launch(const QByteArray &settings, QProcessEnvironment environment);
+    // A start in the model's modes, with the value typed.
     void start(const Model &model);
     // The program's main window as the X server has it now (Qt replaces
     // it on some changes), once it shows; empty if it does not.
@@ -333,18 +337,14 @@ void ProgramCommandsTest::cleanup()
     dir.reset();
 }
 
-void ProgramCommandsTest::start(const Model &model)
+void ProgramCommandsTest::launch(const QByteArray &settings, QProcessEnvironment environment)
 {
     const QString program = dir->filePath(QStringLiteral("PelmarOvel"));
     QVERIFY(QFile::copy(QStringLiteral(OVEL_PROGRAM), program));
     QFile file(ini());
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("[Main]\r\nSlim=%1\r\nStayOnTop=%2\r\nLeft=60\r\nTop=60\r\n")
-                   .arg(int(model.slim))
-                   .arg(int(model.above))
-                   .toLatin1());
+    file.write(settings);
     file.close();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), session->sessionAddress());
     environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     // English texts and plain separators, whoever runs the suite.
@@ -359,6 +359,15 @@ void ProgramCommandsTest::start(const Model &model)
                               "the program never registered with the AT-SPI registry", Wait);
     Reference field;
     waitShowing(Text, QStringLiteral("Value"), &field);
+}
+
+void ProgramCommandsTest::start(const Model &model)
+{
+    launch(QStringLiteral("[Main]\r\nSlim=%1\r\nStayOnTop=%2\r\nLeft=60\r\nTop=60\r\n")
+               .arg(int(model.slim))
+               .arg(int(model.above))
+               .toLatin1(),
+           QProcessEnvironment::systemEnvironment());
     if (QTest::currentTestFailed())
         return;
     waitForKeyboard();
@@ -744,28 +753,10 @@ void ProgramCommandsTest::nativeWaylandKeepsThePlace()
     });
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir->filePath(QStringLiteral("runtime/")) + socket), Wait);
 
-    const QString program = dir->filePath(QStringLiteral("PelmarOvel"));
-    QVERIFY(QFile::copy(QStringLiteral(OVEL_PROGRAM), program));
-    QFile file(ini());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    // The place an X session saved.
-    file.write("[Main]\r\nSlim=0\r\nStayOnTop=0\r\nLeft=300\r\nTop=200\r\n");
-    file.close();
     environment.insert(QStringLiteral("WAYLAND_DISPLAY"), socket);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), session->sessionAddress());
-    environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    environment.insert(QStringLiteral("LANGUAGE"), QString());
-    process = std::make_unique<QProcess>();
-    process->setProcessEnvironment(environment);
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->start(program, {});
-    QVERIFY(process->waitForStarted(Wait));
-    QTRY_VERIFY2_WITH_TIMEOUT(!(application = session->applicationOf(process->processId())).service.isEmpty(),
-                              "the program never registered with the AT-SPI registry", Wait);
-    Reference field;
-    waitShowing(Text, QStringLiteral("Value"), &field);
+    // The place an X session saved.
+    launch("[Main]\r\nSlim=0\r\nStayOnTop=0\r\nLeft=300\r\nTop=200\r\n", environment);
     if (QTest::currentTestFailed())
         return;
 
@@ -792,6 +783,7 @@ void ProgramCommandsTest::nativeWaylandKeepsThePlace()
     QVERIFY(::kill(pid_t(process->processId()), SIGTERM) == 0);
     QVERIFY(process->waitForFinished(Wait));
     QCOMPARE(process->exitCode(), 0);
+    QFile file(ini());
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray saved = file.readAll();
     QCOMPARE(savedValue(saved, QStringLiteral("Left")), std::optional(QStringLiteral("300")));
