@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -61,6 +62,7 @@ TSessionEnd::TSessionEnd(TfrmMain *host) : m_host(host)
     for (int number : SessionSignals)
         if (::sigaction(number, &action, nullptr) != 0)
             failed("sigaction");
+    std::signal(SIGXFSZ, SIG_IGN);
 
     m_savedPlace = m_host->pos();
     m_savedSlim = m_host->PrefsSlim();
@@ -78,13 +80,25 @@ TSessionEnd::TSessionEnd(TfrmMain *host) : m_host(host)
 
 TSessionEnd::~TSessionEnd()
 {
-    qApp->removeNativeEventFilter(this);
+    release();
     for (int number : SessionSignals)
         std::signal(number, SIG_DFL);
+    std::signal(SIGXFSZ, SIG_DFL);
     ::close(writeEnd);
     ::close(readEnd);
     writeEnd = -1;
     readEnd = -1;
+}
+
+void TSessionEnd::release()
+{
+    if (std::exchange(m_released, true))
+        return;
+    qApp->removeNativeEventFilter(this);
+    m_host->removeEventFilter(this);
+    disconnect(m_host, nullptr, this, nullptr);
+    disconnect(m_host->actStayOnTop, nullptr, this, nullptr);
+    m_moveSettled.stop();
 }
 
 void TSessionEnd::signalled()
@@ -92,13 +106,17 @@ void TSessionEnd::signalled()
     char bytes[16];
     while (::read(readEnd, bytes, sizeof bytes) > 0) {
     }
-    // As Ctrl+Q: a dialog in front of the window closes first. The queued
-    // quit ends a start that is still showing the first-start About dialog,
-    // whose window is only shown after it.
+    // As Ctrl+Q: a dialog in front of the window closes first. Once the exit
+    // is under way, that is all: only an error box it shows stands in its way.
     while (QWidget *modal = QApplication::activeModalWidget()) {
         if (!modal->close())
             break;
     }
+    if (m_released)
+        return;
+    m_ended = true;
+    // The queued quit ends a start that is still showing the first-start
+    // About dialog, whose window is only shown after it.
     m_host->close();
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }

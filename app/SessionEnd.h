@@ -28,8 +28,17 @@ class TfrmMain;
 // modes and the tool's options whenever they change; the save at exit stays
 // as it is.
 //
+// While the program takes itself down (release(), then the host's save at
+// exit), a further session signal (a session manager sends TERM, then HUP)
+// is taken and ignored, so the save runs whole; it only closes an error
+// box that the save may show, so that the exit goes on.
+//
+// SIGXFSZ (a file-size limit, ulimit -f) is ignored: a write past the limit
+// then fails with EFBIG and is reported as any failed write, instead of
+// ending the program with a half-written temporary file.
+//
 // One instance at a time: the signal handlers are process-wide. The
-// destructor gives the three signals their default handling back.
+// destructor gives the four signals their default handling back.
 class TSessionEnd : public QObject, public QAbstractNativeEventFilter
 {
     Q_OBJECT
@@ -44,6 +53,13 @@ public:
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
+    // Whether a session signal has asked the program to end.
+    bool ended() const { return m_ended; }
+
+    // Lets go of the host before it is destroyed: nothing here touches it
+    // again, and the signals are taken and ignored until destruction.
+    void release();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -54,6 +70,8 @@ private:
     void saveIfChanged();
 
     TfrmMain *m_host;
+    bool m_released = false;
+    bool m_ended = false;
     QSocketNotifier *m_notifier = nullptr;
     QTimer m_moveSettled;
     QPoint m_savedPlace;

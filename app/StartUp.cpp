@@ -30,6 +30,12 @@ TOvelProgram::TOvelProgram(const QString &executablePath)
     watchSessionEnd();
 }
 
+TOvelProgram::~TOvelProgram()
+{
+    if (sessionEnd)
+        sessionEnd->release();
+}
+
 void TOvelProgram::watchSessionEnd()
 {
     try {
@@ -44,6 +50,9 @@ void TOvelProgram::show()
 {
     // A first start introduces the program before its window appears.
     frmOvel.ShowAboutOnFirstStart();
+    // A session that ended while the About dialog was open ends the start.
+    if (sessionEnd && sessionEnd->ended())
+        return;
     frmMain.show();
     frmOvel.nseValue->setFocus();
     // Once the first frame is painted.

@@ -33,9 +33,15 @@ struct TOvelProgram
     // value field the keyboard focus.
     void show();
 
+    // Lets the session end go of the windows first, so that a session
+    // signal during the save at exit is taken and ignored.
+    ~TOvelProgram();
+
+    // Declared first, destroyed last: its signal handlers outlive the
+    // host's save at exit.
+    std::unique_ptr<TSessionEnd> sessionEnd;
     TfrmMain frmMain;
     TfrmOvel frmOvel;
-    std::unique_ptr<TSessionEnd> sessionEnd;
 
 private:
     void watchSessionEnd();

@@ -473,6 +473,7 @@ void TfrmMain::applyPendingPlace()
 void TfrmMain::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    m_shown = true;
     // The system has placed the window by the time it is first exposed: a
     // coordinate saved alone is applied then, and the place checked.
     if (!event->spontaneous() && windowHandle())
@@ -595,8 +596,10 @@ void TfrmMain::SavePrefs()
     // One write of all four and the tool's: the file holds this save whole or the last one.
     std::vector<ovel::profile::KeyValue> prefs = {{"Slim", m_prefsSlim ? "1" : "0"},
                                                   {"StayOnTop", m_prefsStayOnTop ? "1" : "0"}};
-    // Where the program cannot know its place, the one saved stays as it is.
-    if (windowsArePlacedByTheProgram()) {
+    // Where the program cannot know its place, or the window was never shown
+    // (a session ended while the first-start About dialog was open), the
+    // place saved stays as it is.
+    if (m_shown && windowsArePlacedByTheProgram()) {
         prefs.push_back({"Left", left});
         prefs.push_back({"Top", top});
     }

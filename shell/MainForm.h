@@ -245,6 +245,8 @@ private:
     bool m_prefsStayOnTop = false;
     // Told that staying on top is the compositor's to grant (native Wayland).
     bool m_compositorNoted = false;
+    // Shown at least once, so that its place is the user's.
+    bool m_shown = false;
     bool m_allowFileDrop = false;
     int m_winMinWidth = 0;
     int m_fullMinHeight = 0;

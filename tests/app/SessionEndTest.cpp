@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -63,6 +64,9 @@ private slots:
     void placeOffTheScreenOpensVisible();
     void shrunkScreenLeavesTheWindowGrabbable_data();
     void shrunkScreenLeavesTheWindowGrabbable();
+    void endDuringFirstStartAboutKeepsNoPlace();
+    void secondSignalDuringTheExitSaveIsIgnored();
+    void fileSizeLimitIsAWriteError();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -82,10 +86,36 @@ private:
         // No StayOnTop key: only a save writes one.
         file.write("[Main]\r\nSlim=" + slim + "\r\n" + place);
         file.close();
+        launch();
+    }
+    // Starts the program as it is, through a shell command that ends in
+    // exec "$0" when one is given.
+    void launch(const QString &shell = {})
+    {
         process = std::make_unique<QProcess>();
         process->setProcessChannelMode(QProcess::ForwardedChannels);
-        process->start(program, {});
+        if (shell.isEmpty())
+            process->start(program, {});
+        else
+            process->start(QStringLiteral("sh"), {QStringLiteral("-c"), shell, program});
         QVERIFY(process->waitForStarted(Wait));
+    }
+    // The system call the program waits in, by number, as /proc has it.
+    int waitingIn() const
+    {
+        QFile call(QStringLiteral("/proc/%1/syscall").arg(process->processId()));
+        return call.open(QIODevice::ReadOnly) ? call.readAll().split(' ').value(0).toInt() : -1;
+    }
+    // Windows of the program's own that show now.
+    QStringList shownWindows() const
+    {
+        return run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                              QStringLiteral("--pid"), QString::number(process->processId())})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    QStringList leftovers() const
+    {
+        return QDir(dir->path()).entryList({QStringLiteral(".PelmarOvel.ini.*")}, QDir::Files | QDir::Hidden);
     }
     // Moves the window as a window manager or a user would, from outside;
     // returns the X window's id, or an empty string on the offscreen tier.
@@ -278,6 +308,92 @@ void SessionEndTest::shrunkScreenLeavesTheWindowGrabbable()
                               Wait);
     QVERIFY(::kill(pid_t(process->processId()), SIGTERM) == 0);
     QVERIFY(process->waitForFinished(Wait));
+}
+
+// A first start shows the About dialog before the window; a session that
+// ends meanwhile has no place of the window's to keep, and the next start
+// is placed by the system, not in a corner.
+void SessionEndTest::endDuringFirstStartAboutKeepsNoPlace()
+{
+    if (!onX())
+        QSKIP("The About dialog is seen from outside on X.");
+    launch();
+    QTRY_VERIFY_WITH_TIMEOUT(!run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                              QStringLiteral("--pid"), QString::number(process->processId()),
+                                                              QStringLiteral("--name"), QStringLiteral("^About $")})
+                                  .isEmpty(),
+                             Wait);
+    QVERIFY(::kill(pid_t(process->processId()), SIGTERM) == 0);
+    QVERIFY(process->waitForFinished(Wait));
+    QCOMPARE(process->exitCode(), 0);
+    const QByteArray saved = settings();
+    QVERIFY2(savedValue(saved, "Slim").has_value(), saved.constData());
+    QVERIFY2(!savedValue(saved, "Left") && !savedValue(saved, "Top"), saved.constData());
+}
+
+// A session manager sends TERM and then HUP. The second signal comes while
+// the save at exit waits for another saver's lock on the folder: it is
+// taken and ignored, and the save ends whole once the lock is free.
+void SessionEndTest::secondSignalDuringTheExitSaveIsIgnored()
+{
+    constexpr int Flock = 73; // the system call's number on x86-64
+    start();
+    moveTo(360, 270);
+    QProcess holder;
+    // -o: the lock is flock's own, not its command's, and goes with it.
+    holder.start(QStringLiteral("flock"), {QStringLiteral("-x"), QStringLiteral("-o"), dir->path(),
+                                           QStringLiteral("sleep"), QStringLiteral("600")});
+    QVERIFY(holder.waitForStarted(Wait));
+    const auto release = qScopeGuard([&] {
+        holder.kill();
+        holder.waitForFinished(Wait);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(QProcess::execute(QStringLiteral("flock"), {QStringLiteral("-n"), dir->path(),
+                                                                         QStringLiteral("true")}) == 1,
+                             Wait);
+
+    QVERIFY(::kill(pid_t(process->processId()), SIGTERM) == 0);
+    QTRY_VERIFY2_WITH_TIMEOUT(waitingIn() == Flock, "the save at exit never waited for the lock", Wait);
+    QVERIFY(::kill(pid_t(process->processId()), SIGHUP) == 0);
+    // Taken: the wait goes on where it was.
+    QTRY_VERIFY_WITH_TIMEOUT(process->state() != QProcess::Running || waitingIn() == Flock, Wait);
+    QVERIFY2(process->state() == QProcess::Running, "the second signal ended the program mid-save");
+
+    holder.kill();
+    QVERIFY(process->waitForFinished(Wait));
+    QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process->exitCode(), 0);
+    verifyMovedPlaceSaved(360, 270);
+    QCOMPARE(leftovers(), QStringList());
+}
+
+// Under a file-size limit (ulimit -f) a save fails as a write fails; the
+// limit's signal must not end the program with a temporary file left.
+void SessionEndTest::fileSizeLimitIsAWriteError()
+{
+    if (!onX())
+        QSKIP("The error box is seen from outside on X.");
+    QFile file(ini());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray before = "[Main]\r\nSlim=0\r\nLeft=40\r\nTop=40\r\n";
+    file.write(before);
+    file.close();
+    launch(QStringLiteral("ulimit -f 0 && exec \"$0\""));
+    QString window;
+    QTRY_VERIFY_WITH_TIMEOUT(!(window = windowOf(process->processId())).isEmpty(), Wait);
+
+    // The save at exit cannot write: it says so in a box, which the
+    // session's next signal closes.
+    QVERIFY(::kill(pid_t(process->processId()), SIGTERM) == 0);
+    QTRY_VERIFY2_WITH_TIMEOUT(process->state() != QProcess::Running ||
+                                  (shownWindows().size() == 1 && shownWindows().constFirst() != window),
+                              "no error box", Wait);
+    QVERIFY2(process->state() == QProcess::Running, "the program ended without saying why it could not save");
+    QVERIFY(::kill(pid_t(process->processId()), SIGTERM) == 0);
+    QVERIFY(process->waitForFinished(Wait));
+    QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(settings(), before);
+    QCOMPARE(leftovers(), QStringList());
 }
 
 QTEST_MAIN(SessionEndTest)
