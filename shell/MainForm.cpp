@@ -424,9 +424,9 @@ void TfrmMain::setToolPanel(QWidget *panel)
     }
 }
 
-std::filesystem::path TfrmMain::settingsPath() const
+const std::filesystem::path &TfrmMain::settingsPath() const
 {
-    return ovel::settings::settingsFileOf(m_executablePath, ovel::profile::settingsPathFor(m_executablePath));
+    return m_settingsPath;
 }
 
 QString TfrmMain::SettingsFile() const
@@ -438,6 +438,9 @@ void TfrmMain::LoadPrefs()
 {
     using ovel::profile::intValue;
     // One read of the file for all four keys.
+    // Decided once: a copy whose package is removed while it runs (its
+    // desktop entry gone) still saves where it read.
+    m_settingsPath = ovel::settings::settingsFileOf(m_executablePath, ovel::profile::settingsPathFor(m_executablePath));
     // Kept for the tool's keys, which it reads once it is attached.
     m_loadedPrefs = ovel::profile::readFileText(settingsPath());
     const std::string &text = m_loadedPrefs;
@@ -586,7 +589,7 @@ void TfrmMain::settleAskedPlace()
 
 void TfrmMain::SavePrefs()
 {
-    const auto file = settingsPath();
+    const std::filesystem::path &file = settingsPath();
     // Only an installed copy's per-user folder is ours to make; a portable
     // copy's folder that is gone stays gone. A failure here shows up as the
     // write's own error.
@@ -596,10 +599,11 @@ void TfrmMain::SavePrefs()
     // One write of all four and the tool's: the file holds this save whole or the last one.
     std::vector<ovel::profile::KeyValue> prefs = {{"Slim", m_prefsSlim ? "1" : "0"},
                                                   {"StayOnTop", m_prefsStayOnTop ? "1" : "0"}};
-    // Where the program cannot know its place, or the window was never shown
-    // (a session ended while the first-start About dialog was open), the
-    // place saved stays as it is.
-    if (m_shown && windowsArePlacedByTheProgram()) {
+    // Where the program cannot know its place, the one saved stays as it is;
+    // a window never shown nor placed (a session that ended during the
+    // first-start About dialog) has no place of its own to save.
+    const bool placed = m_shown || testAttribute(Qt::WA_Moved);
+    if (placed && windowsArePlacedByTheProgram()) {
         prefs.push_back({"Left", left});
         prefs.push_back({"Top", top});
     }

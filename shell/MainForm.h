@@ -145,7 +145,7 @@ public:
     // on every call, as text for showing and as bytes for opening; for an
     // installed copy the same name in the user's $XDG_CONFIG_HOME/PelmarOvel/.
     QString SettingsFile() const;
-    std::filesystem::path settingsPath() const;
+    const std::filesystem::path &settingsPath() const;
 
     // A tool's own options live in the host's section of the settings file,
     // written after the host's four keys in the same single save. The tool
@@ -245,7 +245,7 @@ private:
     bool m_prefsStayOnTop = false;
     // Told that staying on top is the compositor's to grant (native Wayland).
     bool m_compositorNoted = false;
-    // Shown at least once, so that its place is the user's.
+    // Shown at least once, so that its place is one the system gave it.
     bool m_shown = false;
     bool m_allowFileDrop = false;
     int m_winMinWidth = 0;
@@ -291,5 +291,7 @@ private:
 
     // The settings file's text as LoadPrefs read it, and the tool's keys.
     std::string m_loadedPrefs;
+    // Where the settings are read and saved, decided as they are first read.
+    std::filesystem::path m_settingsPath;
     std::vector<std::pair<std::string, std::string>> m_toolPrefs;
 };

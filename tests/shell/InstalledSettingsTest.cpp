@@ -20,6 +20,7 @@ private slots:
     void cleanup();
     void installedCopyKeepsSettingsPerUser_data();
     void installedCopyKeepsSettingsPerUser();
+    void removedPackageStillSavesPerUser();
     void unpackedCopyKeepsSettingsBeside();
     void unpackedCopyWhoseFolderIsGoneSaysSo();
 
@@ -107,6 +108,23 @@ void InstalledSettingsTest::installedCopyKeepsSettingsPerUser()
     // The next start reads what the first one kept.
     run(exe, &slim);
     QVERIFY(slim);
+}
+
+// A package removed while its program runs takes the desktop entry away;
+// the program still saves to the per-user file it read, not beside itself.
+void InstalledSettingsTest::removedPackageStillSavesPerUser()
+{
+    touch(QStringLiteral("usr/bin/PelmarOvel"));
+    touch(QStringLiteral(OVEL_INSTALLED_DESKTOP_ENTRY));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(path(QStringLiteral("cfg"))));
+    auto host = std::make_unique<TfrmMain>(path(QStringLiteral("usr/bin/PelmarOvel")));
+    host->move(30, 40);
+    QVERIFY(QFile::remove(path(QStringLiteral(OVEL_INSTALLED_DESKTOP_ENTRY))));
+    host.reset();
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+    QCOMPARE(readAll(path(QStringLiteral("cfg/PelmarOvel/PelmarOvel.ini"))),
+             QByteArray("[Main]\r\nSlim=0\r\nStayOnTop=0\r\nLeft=30\r\nTop=40\r\n"));
+    QVERIFY(!QFile::exists(path(QStringLiteral("usr/bin/PelmarOvel.ini"))));
 }
 
 void InstalledSettingsTest::unpackedCopyKeepsSettingsBeside()
