@@ -755,6 +755,11 @@ void ProgramCommandsTest::nativeWaylandKeepsThePlace()
 
     environment.insert(QStringLiteral("WAYLAND_DISPLAY"), socket);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    // Under the sanitizers: Qt's Wayland plug-in and libwayland leave
+    // allocations at exit, some in the plug-in already unloaded, where no
+    // suppression can name them. The same code of ours is leak-checked on X.
+    if (const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS")); !sanitizer.isEmpty())
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer + QStringLiteral(":detect_leaks=0"));
     // The place an X session saved.
     launch("[Main]\r\nSlim=0\r\nStayOnTop=0\r\nLeft=300\r\nTop=200\r\n", environment);
     if (QTest::currentTestFailed())
