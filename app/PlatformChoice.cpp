@@ -37,11 +37,11 @@ struct WaylandTrouble {
     std::string_view refusal;
 };
 
-WaylandTrouble troubleOf(WaylandState wayland)
+WaylandTrouble troubleOf(const WaylandState &wayland)
 {
     if (!wayland.installed)
         return {WaylandFallback, NoWaylandNoDisplay};
-    if (!wayland.answers)
+    if (!wayland.answers || !wayland.answers())
         return {WaylandSilentFallback, WaylandSilentNoDisplay};
     return {};
 }
@@ -60,9 +60,8 @@ std::string_view preferredPlatform(const PlatformEnvironment &environment,
 }
 
 StartPlan planStart(const PlatformEnvironment &environment, std::span<const char *const> arguments,
-                    WaylandState waylandState)
+                    const WaylandState &waylandState)
 {
-    const WaylandTrouble trouble = troubleOf(waylandState);
     const int displayArgument = optionValue(arguments, "display");
     const std::string_view xDisplay =
         displayArgument >= 0 ? std::string_view(arguments[std::size_t(displayArgument)]) : environment.display;
@@ -75,11 +74,14 @@ StartPlan planStart(const PlatformEnvironment &environment, std::span<const char
         const std::string_view name = pluginName(request);
         // Fallbacks the user listed are Qt's to try.
         const bool listed = argument < 0 && request.find(';') != std::string_view::npos;
-        if (name == "wayland" && !trouble.refusal.empty() && !listed) {
-            if (!display)
-                return {.refusal = trouble.refusal};
-            return {.platform = "xcb", .argumentToReplace = argument, .checkXDisplay = true,
-                    .xDisplay = xDisplay, .notice = trouble.fallback};
+        if (name == "wayland" && !listed) {
+            if (const WaylandTrouble trouble = troubleOf(waylandState); !trouble.refusal.empty()) {
+                if (!display)
+                    return {.refusal = trouble.refusal};
+                return {.platform = "xcb", .argumentToReplace = argument, .checkXDisplay = true,
+                        .xDisplay = xDisplay, .notice = trouble.fallback};
+            }
+            return {};
         }
         if (name == "xcb")
             return display ? StartPlan{.checkXDisplay = true, .xDisplay = xDisplay} : StartPlan{.refusal = NoDisplay};
@@ -93,7 +95,7 @@ StartPlan planStart(const PlatformEnvironment &environment, std::span<const char
     const bool wayland = !environment.waylandDisplay.empty() || environment.sessionType == "wayland";
     if (!wayland)
         return {.refusal = NoDisplay};
-    if (!trouble.refusal.empty())
+    if (const WaylandTrouble trouble = troubleOf(waylandState); !trouble.refusal.empty())
         return {.refusal = trouble.refusal};
     return {.platform = "wayland"};
 }

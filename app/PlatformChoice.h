@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -62,9 +63,11 @@ inline constexpr std::string_view WaylandSilentNoDisplay =
 
 // Whether Qt's Wayland plug-in could start: it is installed, and the
 // compositor it would connect to answers. Qt aborts when either fails.
+// answers is asked only where the plan would start Wayland, so that no
+// other start connects to a compositor.
 struct WaylandState {
     bool installed = false;
-    bool answers = false;
+    std::function<bool()> answers;
 };
 
 // The plan for this environment and these arguments (the command line
@@ -81,6 +84,6 @@ struct WaylandState {
 //   "-display NAME" argument names it as DISPLAY does.
 // Other plug-ins (offscreen, vnc, ...) are left to Qt.
 StartPlan planStart(const PlatformEnvironment &environment, std::span<const char *const> arguments,
-                    WaylandState waylandState);
+                    const WaylandState &waylandState);
 
 } // namespace ovel::platform

@@ -97,10 +97,8 @@ std::optional<int> startPlatform(int argc, char *argv[])
                                                           environmentValue("WAYLAND_DISPLAY"),
                                                           environmentValue("DISPLAY"),
                                                           environmentValue("XDG_SESSION_TYPE")};
-    // The compositor is asked only where its plug-in could load.
-    const bool installed = waylandPluginInstalled();
     const ovel::platform::StartPlan plan =
-        ovel::platform::planStart(environment, arguments, {installed, installed && waylandDisplayAnswers()});
+        ovel::platform::planStart(environment, arguments, {waylandPluginInstalled(), waylandDisplayAnswers});
 
     if (!plan.refusal.empty()) {
         say(plan.refusal);

@@ -41,7 +41,7 @@
     </message>
     <message>
         <source>Staying on top is up to the compositor here.</source>
-        <translation>Ob das Fenster im Vordergrund bleibt, entscheidet hier der Compositor.</translation>
+        <translation>Den Vordergrund bestimmt hier der Compositor.</translation>
     </message>
 </context>
 <context>

@@ -84,7 +84,7 @@ class PlanStartTest : public testing::TestWithParam<PlanCase>
 TEST_P(PlanStartTest, EndsInAWindowOrOneClearLine)
 {
     const PlanCase &c = GetParam();
-    EXPECT_EQ(describe(platform::planStart(c.environment, c.arguments, {c.waylandInstalled, c.waylandAnswers})), describe(c.expected));
+    EXPECT_EQ(describe(platform::planStart(c.environment, c.arguments, {c.waylandInstalled, [&] { return c.waylandAnswers; }})), describe(c.expected));
 }
 
 // Fields: QT_QPA_PLATFORM, WAYLAND_DISPLAY, DISPLAY, XDG_SESSION_TYPE.
