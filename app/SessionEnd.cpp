@@ -1,6 +1,7 @@
 #include "app/SessionEnd.h"
 
 #include "shell/MainForm.h"
+#include "shell/ProfileFile.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -130,7 +131,12 @@ void TSessionEnd::saveIfChanged()
         m_host->ToolPrefs() == m_savedToolPrefs)
         return;
     try {
-        m_host->SavePrefs();
+        // Never waiting for another saver: the window and the signals stay
+        // live, and the save is tried again a little later.
+        m_host->SavePrefs(std::chrono::milliseconds(0));
+    } catch (const ovel::profile::FolderBusy &) {
+        m_moveSettled.start();
+        return;
     } catch (const std::exception &) {
         // Shown by the save at exit, not by a box at every move.
         return;

@@ -587,7 +587,7 @@ void TfrmMain::settleAskedPlace()
     window->setPosition(place + QPoint(frame.left(), frame.top()));
 }
 
-void TfrmMain::SavePrefs()
+void TfrmMain::SavePrefs(std::chrono::milliseconds lockWait)
 {
     const std::filesystem::path &file = settingsPath();
     // Only an installed copy's per-user folder is ours to make; a portable
@@ -609,7 +609,7 @@ void TfrmMain::SavePrefs()
     }
     for (const auto &[key, value] : m_toolPrefs)
         prefs.push_back({key, value});
-    ovel::profile::writeStrings(file, SettingsSection, prefs);
+    ovel::profile::writeStrings(file, SettingsSection, prefs, lockWait);
 }
 
 void TfrmMain::actOptionsExecute()

@@ -2,6 +2,7 @@
 
 #include "shell/AboutFormHolder.h"
 #include "shell/CategoryHeader.h"
+#include "shell/ProfileFile.h"
 #include "ui/ErrorBox.h"
 #include "shell/SharedResources.h"
 
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -172,7 +174,9 @@ public:
     // alone is applied once the system has placed the window on the other
     // axis (when it is first shown).
     void LoadPrefs();
-    void SavePrefs();
+    // Throws as the settings file's writer does, FolderBusy when another
+    // saver held its folder for longer than lockWait.
+    void SavePrefs(std::chrono::milliseconds lockWait = ovel::profile::DefaultLockWait);
 
 protected:
     // Outer minus client height as the window system reports it now.

@@ -3,7 +3,9 @@
 #include "base/FileRead.h"
 #include "base/Utf8.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits>
@@ -11,6 +13,7 @@
 #include <stdexcept>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace ovel::profile {
@@ -364,10 +367,13 @@ bool modeAllowsWriting(const struct stat &info)
 // a save. Savers of this program take turns on it: a folder cannot be
 // deleted or replaced under a writer the way a file can, and every step of
 // the save works relative to this very folder, whatever happens to its path.
+// The turn is waited for up to a bound, never for good: a saver that stalls
+// holding it (stopped, or stuck on a slow disk) must not freeze the window
+// and the signals of every other one.
 class LockedFolder
 {
 public:
-    explicit LockedFolder(const std::filesystem::path &folder)
+    LockedFolder(const std::filesystem::path &folder, std::chrono::milliseconds wait)
     {
         const char *path = folder.empty() ? "." : folder.c_str();
         m_fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -375,8 +381,7 @@ public:
         if (m_fd < 0 && errno == EACCES)
             m_fd = ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
         else if (m_fd >= 0)
-            while (!(m_locked = ::flock(m_fd, LOCK_EX) == 0) && errno == EINTR) {
-            }
+            m_busy = !lock(wait);
     }
     ~LockedFolder()
     {
@@ -388,10 +393,33 @@ public:
 
     int fd() const { return m_fd; }
     bool locked() const { return m_locked; }
+    // Another saver held the folder for longer than the wait.
+    bool busy() const { return m_busy; }
 
 private:
+    // Whether the turn came, or no turn is to be had (a file system without
+    // locks); false only when another holder kept it past the wait.
+    bool lock(std::chrono::milliseconds wait)
+    {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point end = Clock::now() + wait;
+        std::chrono::milliseconds pause(1);
+        for (;;) {
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+                return m_locked = true;
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return true;
+            const Clock::time_point now = Clock::now();
+            if (now >= end)
+                return false;
+            std::this_thread::sleep_for(std::min<Clock::duration>(pause, end - now));
+            pause = std::min(pause * 2, std::chrono::milliseconds(50));
+        }
+    }
+
     int m_fd = -1;
     bool m_locked = false;
+    bool m_busy = false;
 };
 
 // Removes what interrupted writes of ours left beside the file: our names
@@ -483,11 +511,50 @@ bool unchangedSince(int folderFd, const char *name, const Existing &old)
            now.st_ctim.tv_nsec == old.info.st_ctim.tv_nsec;
 }
 
+// Blank lines in the file's own encoding, bytes long: what a file grows or
+// shrinks by while it is rewritten in place, so that it reads as the old
+// text or the new one at every step.
+std::string blankLines(std::string_view text, size_t bytes)
+{
+    std::string_view unit = "\n";
+    if (const Utf16 order = utf16Of(text); order == Utf16::Little)
+        unit = std::string_view("\n\0", 2);
+    else if (order == Utf16::Big)
+        unit = std::string_view("\0\n", 2);
+    std::string out;
+    out.reserve(bytes);
+    while (out.size() < bytes)
+        out += unit;
+    out.resize(bytes);
+    return out;
+}
+
+bool writeAllAt(int fd, std::string_view bytes, off_t at)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), at);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(size_t(n));
+        at += off_t(n);
+    }
+    return true;
+}
+
 // Writes the text into the file itself: the way left when no temporary file
 // can be made beside it, and the way that keeps every hard link to it
-// current. The bytes go over the old ones before the file is cut to length,
-// so a full disk leaves no shorter file than before. A missing file is
-// created here.
+// current. The room is taken before any old byte is touched, and every step
+// leaves a file that reads as the old text or the new one:
+// 1. blocks for the whole new length are reserved, where the file system
+//    can (a full disk fails here, the file as it was);
+// 2. a file that grows first grows by blank lines (a file-size limit or a
+//    full disk fails here, and the old length is put back);
+// 3. the new text goes over the old bytes, blank lines over any old tail;
+// 4. a file that shrinks is cut to length.
+// A missing file is created here.
 bool writeInPlace(int folderFd, const char *name, const Existing &old, std::string_view text)
 {
     const int flags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
@@ -499,7 +566,20 @@ bool writeInPlace(int folderFd, const char *name, const Existing &old, std::stri
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
               (old.state == Existing::Missing ||
                (info.st_dev == old.info.st_dev && info.st_ino == old.info.st_ino));
-    ok = ok && writeAll(fd, text) && ::ftruncate(fd, off_t(text.size())) == 0 && ::fsync(fd) == 0;
+    const off_t oldSize = info.st_size, newSize = off_t(text.size());
+    if (ok && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, std::max(oldSize, newSize)) != 0)
+        ok = errno == EOPNOTSUPP || errno == ENOSYS;
+    if (ok && newSize > oldSize && !writeAllAt(fd, blankLines(text, size_t(newSize - oldSize)), oldSize)) {
+        ok = false;
+        [[maybe_unused]] const int restored = ::ftruncate(fd, oldSize);
+    }
+    if (ok) {
+        std::string whole(text);
+        if (oldSize > newSize)
+            whole += blankLines(text, size_t(oldSize - newSize));
+        ok = writeAllAt(fd, whole, 0) && ::fsync(fd) == 0 &&
+             (oldSize <= newSize || (::ftruncate(fd, newSize) == 0 && ::fsync(fd) == 0));
+    }
     return ::close(fd) == 0 && ok;
 }
 
@@ -630,7 +710,8 @@ std::string withValues(std::string_view text, std::string_view section, std::spa
     return out;
 }
 
-void writeStrings(const std::filesystem::path &file, std::string_view section, std::span<const KeyValue> entries)
+void writeStrings(const std::filesystem::path &file, std::string_view section, std::span<const KeyValue> entries,
+                  std::chrono::milliseconds lockWait)
 {
     std::error_code ec;
     std::filesystem::path shown = std::filesystem::absolute(file, ec);
@@ -644,9 +725,11 @@ void writeStrings(const std::filesystem::path &file, std::string_view section, s
 
     // Held from the read to the rename, so that two saves at once both
     // land, one after the other, and neither loses what the other wrote.
-    const LockedFolder folder(target->parent_path());
+    const LockedFolder folder(target->parent_path(), lockWait);
     if (folder.fd() < 0)
         cannotWrite(shown);
+    if (folder.busy())
+        throw FolderBusy("Unable to write to " + shown.string());
 
     constexpr int Attempts = 3;
     for (int attempt = 1;; ++attempt) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,18 @@ namespace ovel::profile {
 
 // Settings files are small; a larger one is neither read nor replaced.
 inline constexpr std::uintmax_t MaxFileSize = 4 * 1024 * 1024;
+
+// How long a save waits for another saver of the same folder to finish: far
+// longer than any save takes, short enough for a session that is ending.
+inline constexpr std::chrono::milliseconds DefaultLockWait{3000};
+
+// A save refused because another saver held the folder too long; worth
+// trying again later, unlike other failures.
+class FolderBusy : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The value of key in section within the text of an INI file, or nothing when
 // the section or key is missing or the key has no "=". Names and the value
@@ -89,8 +103,10 @@ std::string withValues(std::string_view text, std::string_view section, std::spa
 // cannot be read, is larger than MaxFileSize or would become so, its
 // permission bits forbid writing (for the superuser too: no write bit at
 // all), or its folder is missing; no folder is ever created.
-// A failure throws std::runtime_error("Unable to write to <absolute path>").
-void writeStrings(const std::filesystem::path &file, std::string_view section, std::span<const KeyValue> entries);
+// A failure throws std::runtime_error("Unable to write to <absolute path>"),
+// as FolderBusy when another saver kept the folder past lockWait.
+void writeStrings(const std::filesystem::path &file, std::string_view section, std::span<const KeyValue> entries,
+                  std::chrono::milliseconds lockWait = DefaultLockWait);
 
 // writeStrings with one entry.
 void writeString(const std::filesystem::path &file, std::string_view section,

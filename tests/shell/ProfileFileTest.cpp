@@ -4,21 +4,29 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/filter.h>
 #include <linux/fs.h>
+#include <linux/seccomp.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace ovel::profile;
@@ -668,6 +676,106 @@ TEST_F(ProfileFileTest, EveryHardLinkSeesTheSave)
     EXPECT_EQ(namesIn(dir), (std::set<std::string>{"PelmarOvel.ini", "linked.ini"}));
 }
 
+// A file written in place (it has a second hard link) that finds no room to
+// grow keeps every byte, its last line too: the room is taken before the
+// old text is touched. The limit here is a file-size limit, which the
+// writer meets the way it meets a full disk.
+TEST_F(ProfileFileTest, InPlaceSaveWithNoRoomKeepsTheWholeFile)
+{
+    std::string old = "[Main]\nSlim=0\n[Notes]\n";
+    while (old.size() < 4080)
+        old += "note=" + std::string(40, 'n') + "\n";
+    old += "last\n";
+    writeBytes(file, old);
+    fs::create_hard_link(file, dir / "linked.ini");
+    const KeyValue save[] = {{"Slim", "1"}, {"Left", "1234"}, {"Top", "5678"}};
+
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit page{4096, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &page);
+        try {
+            writeStrings(file, "Main", save);
+        } catch (const std::runtime_error &) {
+            ::_exit(0);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save reported no failure: " << status;
+    EXPECT_EQ(readFileText(file), old);
+    EXPECT_EQ(namesIn(dir), (std::set<std::string>{"PelmarOvel.ini", "linked.ini"}));
+}
+
+// A writer killed between two steps of an in-place save leaves a file that
+// reads as one save or the other, never the new text followed by a tail of
+// the old one. Each row kills the writer as it makes one system call.
+struct InPlaceKill
+{
+    const char *name;
+    int call;
+    bool atStart; // only when the call writes at the file's start
+    std::string newValue;
+    bool readsAsNew;
+};
+
+class InPlaceKilled : public ProfileFileTest, public testing::WithParamInterface<InPlaceKill>
+{
+};
+
+// Kills the calling process when it makes the system call, at the start of
+// the file when atStart.
+void dieAt(int call, bool atStart)
+{
+    std::vector<sock_filter> filter = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(call), 0, __u8(atStart ? 3 : 1)),
+    };
+    if (atStart) {
+        filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[3])));
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 0, 1));
+    }
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        ::_exit(2);
+}
+
+TEST_P(InPlaceKilled, FileReadsAsOneWholeSave)
+{
+    const InPlaceKill &row = GetParam();
+    const std::string old = "[Main]\nLeft=100000\n[Notes]\nlast line\n";
+    writeBytes(file, old);
+    fs::create_hard_link(file, dir / "linked.ini");
+
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        dieAt(row.call, row.atStart);
+        writeString(file, "Main", "Left", row.newValue);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS) << "the writer was not stopped: " << status;
+
+    const std::string expected = row.readsAsNew ? withValue(old, "Main", "Left", row.newValue) : old;
+    const std::string text = readFileText(file);
+    ASSERT_GE(text.size(), expected.size()) << text;
+    EXPECT_EQ(text.substr(0, expected.size()), expected);
+    EXPECT_EQ(text.find_first_not_of('\n', expected.size()), std::string::npos) << "a stray tail: " << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProfileFile, InPlaceKilled,
+    testing::Values(InPlaceKill{"ShrinkingBeforeTheCut", __NR_ftruncate, false, "7", true},
+                    InPlaceKill{"GrowingBeforeTheText", __NR_pwrite64, true, "1000000000", false}),
+    ovel::test::RowName());
+
 // The superuser saving in a user's file leaves it the user's, who can then
 // save it again.
 TEST_F(ProfileFileTest, SuperuserLeavesTheFileToItsOwner)
@@ -726,6 +834,30 @@ TEST_F(ProfileFileTest, SaveThatWouldPassTheLimitKeepsTheFile)
     writeString(file, "Main", "Slim", "1"); // exactly the limit
     EXPECT_EQ(fs::file_size(file), MaxFileSize);
     EXPECT_EQ(intValue(readFileText(file), "Main", "Slim"), 1);
+}
+
+// A saver that stalls holding the folder (stopped mid-save) holds up the
+// others only up to a bound: they fail as busy, with the file unchanged,
+// and a turn that comes within the wait is taken.
+TEST_F(ProfileFileTest, HeldFolderIsWaitedForOnlyUpToABound)
+{
+    writeBytes(file, "[Main]\nSlim=0\n");
+    const int holder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    const KeyValue save[] = {{"Slim", "1"}};
+    for (const std::chrono::milliseconds wait : {std::chrono::milliseconds(0), std::chrono::milliseconds(100)})
+        EXPECT_THROW(writeStrings(file, "Main", save, wait), FolderBusy) << wait.count() << " ms";
+    EXPECT_EQ(readFileText(file), "[Main]\nSlim=0\n");
+
+    // Released while the next save waits: it lands.
+    std::future<void> released = std::async(std::launch::async, [holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ::close(holder);
+    });
+    writeStrings(file, "Main", save, std::chrono::minutes(1));
+    released.get();
+    EXPECT_EQ(readFileText(file), "[Main]\nSlim=1\n");
 }
 
 // The folder is the user's to make; a save never makes it again.
