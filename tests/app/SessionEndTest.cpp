@@ -67,6 +67,7 @@ private slots:
     void endDuringFirstStartAboutKeepsNoPlace();
     void secondSignalDuringTheExitSaveIsIgnored();
     void fileSizeLimitIsAWriteError();
+    void heldFolderNeitherFreezesNorSilences();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -336,7 +337,10 @@ void SessionEndTest::endDuringFirstStartAboutKeepsNoPlace()
 // taken and ignored, and the save ends whole once the lock is free.
 void SessionEndTest::secondSignalDuringTheExitSaveIsIgnored()
 {
-    constexpr int Flock = 73; // the system call's number on x86-64
+    // The system calls' numbers on x86-64: the lock is tried, and waited
+    // for between tries.
+    constexpr int Flock = 73, Sleep = 230;
+    const auto waitingForTheLock = [this] { return waitingIn() == Flock || waitingIn() == Sleep; };
     start();
     moveTo(360, 270);
     QProcess holder;
@@ -353,10 +357,10 @@ void SessionEndTest::secondSignalDuringTheExitSaveIsIgnored()
                              Wait);
 
     QVERIFY(::kill(pid_t(process->processId()), SIGTERM) == 0);
-    QTRY_VERIFY2_WITH_TIMEOUT(waitingIn() == Flock, "the save at exit never waited for the lock", Wait);
+    QTRY_VERIFY2_WITH_TIMEOUT(waitingForTheLock(), "the save at exit never waited for the lock", Wait);
     QVERIFY(::kill(pid_t(process->processId()), SIGHUP) == 0);
     // Taken: the wait goes on where it was.
-    QTRY_VERIFY_WITH_TIMEOUT(process->state() != QProcess::Running || waitingIn() == Flock, Wait);
+    QTRY_VERIFY_WITH_TIMEOUT(process->state() != QProcess::Running || waitingForTheLock(), Wait);
     QVERIFY2(process->state() == QProcess::Running, "the second signal ended the program mid-save");
 
     holder.kill();
@@ -388,6 +392,42 @@ void SessionEndTest::fileSizeLimitIsAWriteError()
     QTRY_VERIFY2_WITH_TIMEOUT(process->state() != QProcess::Running ||
                                   (shownWindows().size() == 1 && shownWindows().constFirst() != window),
                               "no error box", Wait);
+    QVERIFY2(process->state() == QProcess::Running, "the program ended without saying why it could not save");
+    QVERIFY(::kill(pid_t(process->processId()), SIGTERM) == 0);
+    QVERIFY(process->waitForFinished(Wait));
+    QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(settings(), before);
+    QCOMPARE(leftovers(), QStringList());
+}
+
+// Another saver that stalls holding the settings folder (stopped in the
+// middle of its save) neither freezes this one nor takes its signals away:
+// the save at exit waits for its turn a while, then says it could not save.
+void SessionEndTest::heldFolderNeitherFreezesNorSilences()
+{
+    if (!onX())
+        QSKIP("The error box is seen from outside on X.");
+    start();
+    const QByteArray before = settings();
+    QProcess holder;
+    holder.start(QStringLiteral("flock"), {QStringLiteral("-x"), QStringLiteral("-o"), dir->path(),
+                                           QStringLiteral("sleep"), QStringLiteral("600")});
+    QVERIFY(holder.waitForStarted(Wait));
+    const auto release = qScopeGuard([&] {
+        holder.kill();
+        holder.waitForFinished(Wait);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(QProcess::execute(QStringLiteral("flock"), {QStringLiteral("-n"), dir->path(),
+                                                                         QStringLiteral("true")}) == 1,
+                             Wait);
+    // A move while the folder is held: its save has to wait for a turn.
+    const QString window = moveTo(200, 150);
+    QVERIFY(!window.isEmpty());
+
+    QVERIFY(::kill(pid_t(process->processId()), SIGTERM) == 0);
+    QTRY_VERIFY2_WITH_TIMEOUT(process->state() != QProcess::Running ||
+                                  (shownWindows().size() == 1 && shownWindows().constFirst() != window),
+                              "the program never said it could not save", Wait);
     QVERIFY2(process->state() == QProcess::Running, "the program ended without saying why it could not save");
     QVERIFY(::kill(pid_t(process->processId()), SIGTERM) == 0);
     QVERIFY(process->waitForFinished(Wait));
