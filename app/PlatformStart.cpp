@@ -2,6 +2,7 @@
 
 #include "app/PlatformChoice.h"
 #include "base/Environment.h"
+#include "base/OpenFilesLimit.h"
 
 #include <QByteArray>
 #include <QLibraryInfo>
@@ -13,6 +14,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <span>
@@ -92,6 +94,11 @@ void say(std::string_view line)
 
 std::optional<int> startPlatform(int argc, char *argv[])
 {
+    if (const std::optional<std::uint64_t> allowed = ovel::base::ensureOpenFiles(ovel::base::OpenFilesNeeded)) {
+        say("too few open files are allowed (ulimit -n is " + std::to_string(*allowed) + "; it needs " +
+            std::to_string(ovel::base::OpenFilesNeeded) + ")");
+        return 1;
+    }
     const std::span<const char *const> arguments(argv + 1, argc > 1 ? std::size_t(argc - 1) : 0);
     const ovel::platform::PlatformEnvironment environment{environmentValue("QT_QPA_PLATFORM"),
                                                           environmentValue("WAYLAND_DISPLAY"),

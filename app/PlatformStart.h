@@ -2,10 +2,12 @@
 
 #include <optional>
 
-// Makes sure the window system the program will ask Qt for can start,
-// before Qt is started: Qt aborts (status 134) on a display that does not
-// answer, a dead Wayland socket or a missing plug-in. Picks the plug-in as
-// PlatformChoice plans it, tells the user in one line on standard error
+// Makes sure the program can start before Qt is started: that the process
+// may hold open the files a desktop program needs (raising the open-files
+// limit where it is too low and may be raised), and that the window system
+// it will ask Qt for answers, as Qt aborts (status 134) on a display that
+// does not, a dead Wayland socket or a missing plug-in. Picks the plug-in
+// as PlatformChoice plans it, tells the user in one line on standard error
 // what differs from what was asked for, and sets QT_QPA_PLATFORM or the
 // "-platform" argument to the plan's choice.
 //

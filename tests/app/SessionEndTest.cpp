@@ -68,6 +68,7 @@ private slots:
     void secondSignalDuringTheExitSaveIsIgnored();
     void fileSizeLimitIsAWriteError();
     void heldFolderNeitherFreezesNorSilences();
+    void lowOpenFilesLimitIsRaisedWhereItMayBe();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -434,6 +435,23 @@ void SessionEndTest::heldFolderNeitherFreezesNorSilences()
     QCOMPARE(process->exitStatus(), QProcess::NormalExit);
     QCOMPARE(settings(), before);
     QCOMPARE(leftovers(), QStringList());
+}
+
+// A soft limit on open files below what the toolkit needs, under a hard one
+// that allows more: the program raises it, then runs and saves as ever.
+void SessionEndTest::lowOpenFilesLimitIsRaisedWhereItMayBe()
+{
+    QFile file(ini());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Main]\r\nSlim=0\r\nLeft=40\r\nTop=40\r\n");
+    file.close();
+    launch(QStringLiteral("ulimit -S -n 8 && exec \"$0\""));
+    moveTo(420, 310);
+    QVERIFY(::kill(pid_t(process->processId()), SIGTERM) == 0);
+    QVERIFY(process->waitForFinished(Wait));
+    QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process->exitCode(), 0);
+    verifyMovedPlaceSaved(420, 310);
 }
 
 QTEST_MAIN(SessionEndTest)
