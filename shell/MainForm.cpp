@@ -6,6 +6,7 @@
 #include "ui/AccessibleRole.h"
 #include "ui/Colours.h"
 #include "ui/ScreenPlace.h"
+#include "ui/UnreportedMove.h"
 #include "ui/WindowPlacing.h"
 #include "ui/FrameExtents.h"
 #include "ui/ProgramPath.h"
@@ -471,6 +472,16 @@ void TfrmMain::applyPendingPlace()
     askPlace(QPoint(m_pendingLeft.value_or(x()), m_pendingTop.value_or(y())));
     m_pendingLeft.reset();
     m_pendingTop.reset();
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    // Closed in the middle of a drag (the session ending): where the window
+    // stands is only known to the window system yet, and it is what the
+    // save at exit keeps.
+    if (const QPoint moved = unreportedMove(windowHandle()); !moved.isNull())
+        move(pos() + moved);
+    QWidget::closeEvent(event);
 }
 
 void TfrmMain::showEvent(QShowEvent *event)

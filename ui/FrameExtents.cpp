@@ -1,5 +1,7 @@
 #include "ui/FrameExtents.h"
 
+#include "ui/XcbReply.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -14,16 +16,9 @@
 
 namespace {
 
-struct FreeReply
-{
-    void operator()(void *reply) const { std::free(reply); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeReply>;
-
 xcb_atom_t atom(xcb_connection_t *c, const char *name)
 {
-    const Reply<xcb_intern_atom_reply_t> reply(
+    const XcbReply<xcb_intern_atom_reply_t> reply(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr));
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
@@ -35,7 +30,7 @@ bool wmSupports(xcb_connection_t *c, xcb_window_t root, xcb_atom_t hint)
     if (supported == XCB_ATOM_NONE || hint == XCB_ATOM_NONE)
         return false;
     // A window manager supports a few hundred hints at most.
-    const Reply<xcb_get_property_reply_t> reply(
+    const XcbReply<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 1024), nullptr));
     if (!reply || reply->format != 32 || reply->type != XCB_ATOM_ATOM)
         return false;
@@ -49,7 +44,7 @@ bool wmSupports(xcb_connection_t *c, xcb_window_t root, xcb_atom_t hint)
 
 std::optional<QMargins> frameExtents(xcb_connection_t *c, xcb_window_t window, xcb_atom_t extents)
 {
-    const Reply<xcb_get_property_reply_t> reply(
+    const XcbReply<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
     if (!reply || reply->format != 32 || reply->type != XCB_ATOM_CARDINAL ||
         xcb_get_property_value_length(reply.get()) != 4 * int(sizeof(uint32_t)))
@@ -104,7 +99,7 @@ FrameExtentsProbe::FrameExtentsProbe(Qt::WindowFlags flags, const QSize &fixedSi
 
     // The answer is a property change on the probe: make sure the probe
     // hears of it, whatever else Qt listens for.
-    const Reply<xcb_get_window_attributes_reply_t> attributes(
+    const XcbReply<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, m_window), nullptr));
     const uint32_t mask = (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(c, m_window, XCB_CW_EVENT_MASK, &mask);

@@ -69,6 +69,7 @@ private slots:
     void fileSizeLimitIsAWriteError();
     void heldFolderNeitherFreezesNorSilences();
     void lowOpenFilesLimitIsRaisedWhereItMayBe();
+    void endMidDragSavesWhereTheWindowStands();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -452,6 +453,39 @@ void SessionEndTest::lowOpenFilesLimitIsRaisedWhereItMayBe()
     QCOMPARE(process->exitStatus(), QProcess::NormalExit);
     QCOMPARE(process->exitCode(), 0);
     verifyMovedPlaceSaved(420, 310);
+}
+
+// The session ends while the user drags the slim window by its title band:
+// the window manager has moved it, but tells only when the button goes up.
+// What is saved is where the window stands, as a person sees it.
+void SessionEndTest::endMidDragSavesWhereTheWindowStands()
+{
+    if (!onX())
+        QSKIP("Only a window manager drags a window.");
+    start("Left=100\r\nTop=100\r\n", "1");
+    const QString window = windowOf(process->processId());
+    QVERIFY(!window.isEmpty());
+    const auto place = [&] {
+        const QString geometry = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), window});
+        const QRegularExpressionMatch at = QRegularExpression(QStringLiteral("Position: (-?\\d+),(-?\\d+)")).match(geometry);
+        return at.hasMatch() ? QPoint(at.captured(1).toInt(), at.captured(2).toInt()) : QPoint(-1, -1);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(place(), QPoint(100, 100), Wait);
+    const auto xdotool = [](const QStringList &arguments) { run(QStringLiteral("xdotool"), arguments); };
+    // Into the title band, then down and away.
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("160"), QStringLiteral("110"), QStringLiteral("mousedown"),
+             QStringLiteral("1")});
+    const auto release = qScopeGuard([&] { xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}); });
+    for (int step = 1; step <= 10; ++step)
+        xdotool({QStringLiteral("mousemove"), QString::number(160 + step * 20), QString::number(110 + step * 15)});
+    QTRY_COMPARE_WITH_TIMEOUT(place(), QPoint(300, 250), Wait);
+
+    QVERIFY(::kill(pid_t(process->processId()), SIGTERM) == 0);
+    QVERIFY(process->waitForFinished(Wait));
+    QCOMPARE(process->exitCode(), 0);
+    const QByteArray saved = settings();
+    QCOMPARE(savedValue(saved, "Left"), std::optional<int>(300));
+    QCOMPARE(savedValue(saved, "Top"), std::optional<int>(250));
 }
 
 QTEST_MAIN(SessionEndTest)
