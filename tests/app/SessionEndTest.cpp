@@ -84,12 +84,43 @@ private:
     }
     void start(const QByteArray &place = "Left=40\r\nTop=40\r\n", const QByteArray &slim = "0")
     {
+        writeSettings(place, slim);
+        launch();
+    }
+    void writeSettings(const QByteArray &place = "Left=40\r\nTop=40\r\n", const QByteArray &slim = "0")
+    {
         QFile file(ini());
         QVERIFY(file.open(QIODevice::WriteOnly));
         // No StayOnTop key: only a save writes one.
         file.write("[Main]\r\nSlim=" + slim + "\r\n" + place);
         file.close();
-        launch();
+    }
+    // Holds the settings folder's lock as a saver of ours stalled in the
+    // middle of its save would, until holder ends.
+    void holdFolder(QProcess &holder)
+    {
+        // -o: the lock is flock's own, not its command's, and goes with it.
+        holder.start(QStringLiteral("flock"), {QStringLiteral("-x"), QStringLiteral("-o"), dir->path(),
+                                               QStringLiteral("sleep"), QStringLiteral("600")});
+        QVERIFY(holder.waitForStarted(Wait));
+        QTRY_VERIFY_WITH_TIMEOUT(QProcess::execute(QStringLiteral("flock"), {QStringLiteral("-n"), dir->path(),
+                                                                             QStringLiteral("true")}) == 1,
+                                 Wait);
+    }
+    // Ends the program where its save at exit cannot write: it says so in a
+    // box, which the session's next signal closes, and the file stays.
+    void verifyEndSaysItCouldNotSave(const QString &window, const QByteArray &before)
+    {
+        QVERIFY(::kill(pid_t(process->processId()), SIGTERM) == 0);
+        QTRY_VERIFY2_WITH_TIMEOUT(process->state() != QProcess::Running ||
+                                      (shownWindows().size() == 1 && shownWindows().constFirst() != window),
+                                  "no error box", Wait);
+        QVERIFY2(process->state() == QProcess::Running, "the program ended without saying why it could not save");
+        QVERIFY(::kill(pid_t(process->processId()), SIGTERM) == 0);
+        QVERIFY(process->waitForFinished(Wait));
+        QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(settings(), before);
+        QCOMPARE(leftovers(), QStringList());
     }
     // Starts the program as it is, through a shell command that ends in
     // exec "$0" when one is given.
@@ -346,17 +377,11 @@ void SessionEndTest::secondSignalDuringTheExitSaveIsIgnored()
     start();
     moveTo(360, 270);
     QProcess holder;
-    // -o: the lock is flock's own, not its command's, and goes with it.
-    holder.start(QStringLiteral("flock"), {QStringLiteral("-x"), QStringLiteral("-o"), dir->path(),
-                                           QStringLiteral("sleep"), QStringLiteral("600")});
-    QVERIFY(holder.waitForStarted(Wait));
     const auto release = qScopeGuard([&] {
         holder.kill();
         holder.waitForFinished(Wait);
     });
-    QTRY_VERIFY_WITH_TIMEOUT(QProcess::execute(QStringLiteral("flock"), {QStringLiteral("-n"), dir->path(),
-                                                                         QStringLiteral("true")}) == 1,
-                             Wait);
+    holdFolder(holder);
 
     QVERIFY(::kill(pid_t(process->processId()), SIGTERM) == 0);
     QTRY_VERIFY2_WITH_TIMEOUT(waitingForTheLock(), "the save at exit never waited for the lock", Wait);
@@ -379,27 +404,12 @@ void SessionEndTest::fileSizeLimitIsAWriteError()
 {
     if (!onX())
         QSKIP("The error box is seen from outside on X.");
-    QFile file(ini());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    const QByteArray before = "[Main]\r\nSlim=0\r\nLeft=40\r\nTop=40\r\n";
-    file.write(before);
-    file.close();
+    writeSettings();
+    const QByteArray before = settings();
     launch(QStringLiteral("ulimit -f 0 && exec \"$0\""));
     QString window;
     QTRY_VERIFY_WITH_TIMEOUT(!(window = windowOf(process->processId())).isEmpty(), Wait);
-
-    // The save at exit cannot write: it says so in a box, which the
-    // session's next signal closes.
-    QVERIFY(::kill(pid_t(process->processId()), SIGTERM) == 0);
-    QTRY_VERIFY2_WITH_TIMEOUT(process->state() != QProcess::Running ||
-                                  (shownWindows().size() == 1 && shownWindows().constFirst() != window),
-                              "no error box", Wait);
-    QVERIFY2(process->state() == QProcess::Running, "the program ended without saying why it could not save");
-    QVERIFY(::kill(pid_t(process->processId()), SIGTERM) == 0);
-    QVERIFY(process->waitForFinished(Wait));
-    QCOMPARE(process->exitStatus(), QProcess::NormalExit);
-    QCOMPARE(settings(), before);
-    QCOMPARE(leftovers(), QStringList());
+    verifyEndSaysItCouldNotSave(window, before);
 }
 
 // Another saver that stalls holding the settings folder (stopped in the
@@ -412,40 +422,22 @@ void SessionEndTest::heldFolderNeitherFreezesNorSilences()
     start();
     const QByteArray before = settings();
     QProcess holder;
-    holder.start(QStringLiteral("flock"), {QStringLiteral("-x"), QStringLiteral("-o"), dir->path(),
-                                           QStringLiteral("sleep"), QStringLiteral("600")});
-    QVERIFY(holder.waitForStarted(Wait));
     const auto release = qScopeGuard([&] {
         holder.kill();
         holder.waitForFinished(Wait);
     });
-    QTRY_VERIFY_WITH_TIMEOUT(QProcess::execute(QStringLiteral("flock"), {QStringLiteral("-n"), dir->path(),
-                                                                         QStringLiteral("true")}) == 1,
-                             Wait);
+    holdFolder(holder);
     // A move while the folder is held: its save has to wait for a turn.
     const QString window = moveTo(200, 150);
     QVERIFY(!window.isEmpty());
-
-    QVERIFY(::kill(pid_t(process->processId()), SIGTERM) == 0);
-    QTRY_VERIFY2_WITH_TIMEOUT(process->state() != QProcess::Running ||
-                                  (shownWindows().size() == 1 && shownWindows().constFirst() != window),
-                              "the program never said it could not save", Wait);
-    QVERIFY2(process->state() == QProcess::Running, "the program ended without saying why it could not save");
-    QVERIFY(::kill(pid_t(process->processId()), SIGTERM) == 0);
-    QVERIFY(process->waitForFinished(Wait));
-    QCOMPARE(process->exitStatus(), QProcess::NormalExit);
-    QCOMPARE(settings(), before);
-    QCOMPARE(leftovers(), QStringList());
+    verifyEndSaysItCouldNotSave(window, before);
 }
 
 // A soft limit on open files below what the toolkit needs, under a hard one
 // that allows more: the program raises it, then runs and saves as ever.
 void SessionEndTest::lowOpenFilesLimitIsRaisedWhereItMayBe()
 {
-    QFile file(ini());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[Main]\r\nSlim=0\r\nLeft=40\r\nTop=40\r\n");
-    file.close();
+    writeSettings();
     launch(QStringLiteral("ulimit -S -n 8 && exec \"$0\""));
     moveTo(420, 310);
     QVERIFY(::kill(pid_t(process->processId()), SIGTERM) == 0);
