@@ -10,6 +10,7 @@
 #include "shell/MainForm.h"
 #include "controls/NumSpinEdit.h"
 #include "converter/NumericLocale.h"
+#include "converter/ValueProblem.h"
 #include "converter/ValueText.h"
 #include "ui/WindowsFonts.h"
 
@@ -358,6 +359,7 @@ void TfrmOvel::Recalculate()
     meResult->setPlainText(text.join(QLatin1Char('\n')));
     spaceRowsEvenly(meResult);
     fitListingWidth();
+    noteValueProblem();
 }
 
 void TfrmOvel::useListingFont()
@@ -572,6 +574,29 @@ void TfrmOvel::restoreStatusText()
 {
     if (std::exchange(m_switchNoted, false))
         m_host->setStatusText(usualStatusText());
+}
+
+void TfrmOvel::noteValueProblem()
+{
+    QString note;
+    switch (ovel::engine::valueProblem(nseValue->text().toStdString(), m_separators.decimal)) {
+    case ovel::engine::ValueProblem::None:
+        break;
+    case ovel::engine::ValueProblem::NotANumber:
+        note = m_separators.decimal.empty()
+                   ? QCoreApplication::translate("TfrmOvel", "Not a number here; only whole numbers are read.")
+                   : QCoreApplication::translate("TfrmOvel", "Not a number here; the decimal separator is \"%1\".")
+                         .arg(fromUtf8(m_separators.decimal));
+        break;
+    case ovel::engine::ValueProblem::OutOfRange:
+        note = QCoreApplication::translate("TfrmOvel", "The number is out of range.");
+        break;
+    }
+    if (!note.isEmpty())
+        m_host->setStatusText(note);
+    else if (m_problemNoted)
+        m_host->setStatusText(usualStatusText());
+    m_problemNoted = !note.isEmpty();
 }
 
 void TfrmOvel::fitListingWidth()

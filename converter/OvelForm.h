@@ -96,6 +96,10 @@ private:
     // Back to the host's usual status text, once the user changes the
     // quantity after a switch of system.
     void restoreStatusText();
+    // Says in the status line why the field's text gives no listing (not a
+    // number here, or out of range), and brings the usual text back once
+    // it gives one again.
+    void noteValueProblem();
     // Lines that fit keep to the listing's right edge; a wider one makes the
     // listing as wide as it, scrolling sideways, shown from its right end.
     void fitListingWidth();
@@ -119,4 +123,5 @@ private:
     ovel::engine::Separators m_separators;
     ovel::engine::UnitSystem m_unitSystem = ovel::engine::UnitSystem::Binary;
     bool m_switchNoted = false;
+    bool m_problemNoted = false;
 };

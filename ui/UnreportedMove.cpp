@@ -8,6 +8,7 @@
 #include <xcb/xcb.h>
 
 #include <cmath>
+#include <cstdint>
 
 QPoint unreportedMove(const QWindow *window)
 {
@@ -17,6 +18,14 @@ QPoint unreportedMove(const QWindow *window)
         return {};
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!screen)
+        return {};
+    // A drag is made with a button held. Without one, a difference is a move
+    // the program itself asked for and the window manager has yet to make:
+    // Qt's place is then the one that counts.
+    const XcbReply<xcb_query_pointer_reply_t> pointer(
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr));
+    constexpr std::uint16_t Buttons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3;
+    if (!pointer || (pointer->mask & Buttons) == 0)
         return {};
     const XcbReply<xcb_translate_coordinates_reply_t> reply(xcb_translate_coordinates_reply(
         c, xcb_translate_coordinates(c, xcb_window_t(window->winId()), screen->root, 0, 0), nullptr));

@@ -143,6 +143,18 @@
         <translation>Einheiten: %1</translation>
     </message>
     <message>
+        <source>Not a number here; the decimal separator is &quot;%1&quot;.</source>
+        <translation>Keine Zahl; das Dezimaltrennzeichen ist hier „%1“.</translation>
+    </message>
+    <message>
+        <source>Not a number here; only whole numbers are read.</source>
+        <translation>Keine Zahl; hier werden nur ganze Zahlen gelesen.</translation>
+    </message>
+    <message>
+        <source>The number is out of range.</source>
+        <translation>Die Zahl liegt außerhalb des Bereichs.</translation>
+    </message>
+    <message>
         <source>kibibit</source>
         <translation>Kibibit</translation>
     </message>

@@ -143,6 +143,18 @@
         <translation>Enheter: %1</translation>
     </message>
     <message>
+        <source>Not a number here; the decimal separator is &quot;%1&quot;.</source>
+        <translation>Inget tal här; decimaltecknet är ”%1”.</translation>
+    </message>
+    <message>
+        <source>Not a number here; only whole numbers are read.</source>
+        <translation>Inget tal här; bara heltal läses.</translation>
+    </message>
+    <message>
+        <source>The number is out of range.</source>
+        <translation>Talet ligger utanför intervallet.</translation>
+    </message>
+    <message>
         <source>kibibit</source>
         <translation>kibibit</translation>
     </message>

@@ -1,4 +1,5 @@
 #include "app/StartUp.h"
+#include "controls/NumSpinEdit.h"
 #include "ui/ErrorBox.h"
 
 #include <QApplication>
@@ -29,15 +30,20 @@ int printTexts(int argc, char *argv[])
     ovel::setErrorBoxRecorder([&](const QString &, const QString &text) { error = text; });
     TOvelProgram program(folder.filePath(QStringLiteral("PelmarOvel")));
     ovel::guarded([] { throw std::overflow_error("Floating point overflow"); });
+    const QString usual = program.frmMain.StatusText();
+    // No number in any locale: the status line says which separator this one reads.
+    program.frmOvel.nseValue->setText(QStringLiteral("x"));
+    const QString notANumber = program.frmMain.StatusText();
     const QStringList texts{
         program.frmMain.miFile->title(),
         program.frmMain.actStayOnTop->text(),
         program.frmMain.miHelp->title(),
-        program.frmMain.StatusText(),
+        usual,
         program.frmOvel.cbDenomination->itemText(9),
         program.frmOvel.miUnits->title(),
         program.frmOvel.actUnits[2]->text(),
         error,
+        notANumber,
     };
     std::fputs(texts.join(QLatin1Char('\n')).toUtf8().constData(), stdout);
     return 0;
@@ -77,16 +83,27 @@ void TranslationsTest::windowTexts_data()
         QStringLiteral("Geben Sie einen Wert ein oder ziehen Sie Dateien hierher, um die Einheit umzurechnen."),
         QStringLiteral("Megabyte"), QStringLiteral("&Einheiten"), QStringLiteral("&Dezimal (1000, kB)"), QStringLiteral("Gleitkommaüberlauf."),
     };
-    QTest::newRow("Swedish") << QString() << QStringLiteral("sv_SE.UTF-8") << swedish;
-    QTest::newRow("German") << QString() << QStringLiteral("de_DE.UTF-8") << german;
-    QTest::newRow("GermanOfSwitzerland") << QString() << QStringLiteral("de_CH.UTF-8") << german;
-    QTest::newRow("C") << QString() << QStringLiteral("C") << english;
-    QTest::newRow("CUtf8") << QString() << QStringLiteral("C.UTF-8") << english;
-    QTest::newRow("English") << QString() << QStringLiteral("en_US.UTF-8") << english;
-    QTest::newRow("NoCatalogueFrench") << QString() << QStringLiteral("fr_FR.UTF-8") << english;
+    // The status line for text that is no number names the locale's own
+    // decimal separator, in the window's language.
+    const auto englishWith = [&](const char *separator) {
+        return english + QStringList{QStringLiteral("Not a number here; the decimal separator is \"%1\".")
+                                         .arg(QLatin1String(separator))};
+    };
+    const auto germanWith = [&](const char *separator) {
+        return german + QStringList{QStringLiteral("Keine Zahl; das Dezimaltrennzeichen ist hier „%1“.")
+                                        .arg(QLatin1String(separator))};
+    };
+    const QStringList swedishWithNote = swedish + QStringList{QStringLiteral("Inget tal här; decimaltecknet är ”,”.")};
+    QTest::newRow("Swedish") << QString() << QStringLiteral("sv_SE.UTF-8") << swedishWithNote;
+    QTest::newRow("German") << QString() << QStringLiteral("de_DE.UTF-8") << germanWith(",");
+    QTest::newRow("GermanOfSwitzerland") << QString() << QStringLiteral("de_CH.UTF-8") << germanWith(".");
+    QTest::newRow("C") << QString() << QStringLiteral("C") << englishWith(".");
+    QTest::newRow("CUtf8") << QString() << QStringLiteral("C.UTF-8") << englishWith(".");
+    QTest::newRow("English") << QString() << QStringLiteral("en_US.UTF-8") << englishWith(".");
+    QTest::newRow("NoCatalogueFrench") << QString() << QStringLiteral("fr_FR.UTF-8") << englishWith(".");
     // LANGUAGE lists the preferences, as GNU programs read it.
-    QTest::newRow("LanguageListFirstSwedish") << QStringLiteral("sv:de") << QStringLiteral("de_DE.UTF-8") << swedish;
-    QTest::newRow("LanguageListEnglishFirst") << QStringLiteral("en:de") << QStringLiteral("de_DE.UTF-8") << english;
+    QTest::newRow("LanguageListFirstSwedish") << QStringLiteral("sv:de") << QStringLiteral("de_DE.UTF-8") << swedishWithNote;
+    QTest::newRow("LanguageListEnglishFirst") << QStringLiteral("en:de") << QStringLiteral("de_DE.UTF-8") << englishWith(",");
 }
 
 void TranslationsTest::windowTexts()

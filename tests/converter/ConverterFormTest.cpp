@@ -130,6 +130,8 @@ private slots:
     void selectorLeftEdgeFollowsSlimMode();
     void overflowLeavesAnEmptyListing_data();
     void overflowLeavesAnEmptyListing();
+    void statusSaysWhyTheListingIsEmpty_data();
+    void statusSaysWhyTheListingIsEmpty();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -763,6 +765,39 @@ void ConverterFormTest::overflowLeavesAnEmptyListing()
     QTest::keyClick(form().nseValue, Qt::Key_Backspace);
     QCOMPARE(listingLines(form()).size(), 14);
     QCOMPARE(boxes.size(), 1);
+}
+
+void ConverterFormTest::statusSaysWhyTheListingIsEmpty_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("status");
+
+    const QString notANumber = QStringLiteral("Not a number here; the decimal separator is \".\".");
+    QTest::newRow("German decimal comma") << QStringLiteral("1,5") << notANumber;
+    QTest::newRow("grouped as the listing writes it") << QStringLiteral("1,572,864.00") << notANumber;
+    QTest::newRow("exponent too long to read") << QStringLiteral("0.0001e5003")
+                                               << QStringLiteral("The number is out of range.");
+    QTest::newRow("beyond the extended range") << QStringLiteral("1e4933")
+                                               << QStringLiteral("The number is out of range.");
+}
+
+void ConverterFormTest::statusSaysWhyTheListingIsEmpty()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, status);
+    const QString usual = QStringLiteral("Enter a value, or drop file(s) to convert denomination.");
+    startUp();
+    type(value);
+    QVERIFY(listingLines(form()).isEmpty());
+    QCOMPARE(host().StatusText(), status);
+    QVERIFY(boxes.isEmpty());
+
+    // The next value brings the listing and the usual text back.
+    ovel::test::click(form().btClear);
+    QCOMPARE(host().StatusText(), usual);
+    type(QStringLiteral("2"));
+    QCOMPARE(listingLines(form()).size(), 14);
+    QCOMPARE(host().StatusText(), usual);
 }
 
 void ConverterFormTest::filesDroppedOnTheFieldAreSummed()
