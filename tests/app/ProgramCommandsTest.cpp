@@ -539,7 +539,7 @@ void ProgramCommandsTest::perform(const Step &step)
         if (command == Command::FixedFormat)
             waitShowing(CheckBox, QStringLiteral("Fixed Format"), &control);
         else
-            waitShowing(PushButton, QStringLiteral("C"), &control);
+            waitShowing(PushButton, QStringLiteral("Clear value"), &control);
         if (QTest::currentTestFailed())
             return;
         mouseAt(session->extents(control).center(), 1);

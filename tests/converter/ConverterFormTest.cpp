@@ -225,8 +225,9 @@ void ConverterFormTest::startUpState()
     QCOMPARE(form().cxFixDec->width(), 15);
     QCOMPARE(form().cbDenomination->y(), 22);
 
-    // What a screen reader announces for the four controls.
+    // What a screen reader announces for the five controls.
     const QList<QPair<QWidget *, QString>> named = {{form().nseValue, QStringLiteral("Value")},
+                                                    {form().btClear, QStringLiteral("Clear value")},
                                                     {form().cbDenomination, QStringLiteral("Unit")},
                                                     {form().cxFixDec, QStringLiteral("Fixed Format")},
                                                     {form().meResult, QStringLiteral("Conversions")}};
