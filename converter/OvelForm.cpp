@@ -10,6 +10,7 @@
 #include "shell/MainForm.h"
 #include "controls/NumSpinEdit.h"
 #include "converter/NumericLocale.h"
+#include "converter/ListingCopy.h"
 #include "converter/ValueProblem.h"
 #include "converter/ValueText.h"
 #include "ui/WindowsFonts.h"
@@ -230,6 +231,7 @@ void TfrmOvel::createControls()
     });
     setPaletteColour(meResult, QPalette::Base, Qt::black);
     meResult->setAccessibleName(QCoreApplication::translate("TfrmOvel", "Conversions"));
+    listingCopy = new TListingCopy(meResult, m_host->pabMain, [this] { return m_separators; }, this);
 
     auto *topRow = new QHBoxLayout(pnTop);
     topRow->setContentsMargins(0, 0, 0, 0);

@@ -15,6 +15,7 @@ class QMenu;
 class QPushButton;
 class QTextEdit;
 class TdpNumSpinEdit;
+class TListingCopy;
 class TfrmMain;
 
 // The converter tool. The form itself is never shown: its panel pnlMain is
@@ -44,6 +45,7 @@ public:
     QCheckBox *cxFixDec;
     QLabel *lbFixDec;
     QTextEdit *meResult;
+    TListingCopy *listingCopy; // double-click, Ctrl+C and the listing's right-click menu
 
     // On the first start (no settings file yet) shows the About dialog
     // modally and returns once it is closed; start-up calls it before it

@@ -38,6 +38,12 @@ void TKeyboardMenus::popupContextMenu()
     const QRect caret = focused->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     const QPoint at = caret.isValid() && focused->rect().contains(caret.center()) ? caret.center()
                                                                                   : focused->rect().center();
+    // A control whose menu the program makes itself holds the window's
+    // commands too: the keyboard gets that menu, as the mouse does.
+    if (focused != m_window && focused->contextMenuPolicy() == Qt::CustomContextMenu) {
+        emit focused->customContextMenuRequested(at);
+        return;
+    }
     m_contextMenu->popup(focused->mapToGlobal(at));
 }
 

@@ -13,7 +13,9 @@ class QWindow;
 //   mode) it opens the window's context menu instead, the only menu left.
 // - Shift+F10 and the Menu key open the window's context menu from whichever
 //   control has the focus, in both modes, beside that control. Controls that
-//   have a right-click menu of their own keep it for the mouse.
+//   have a right-click menu of their own keep it for the mouse, except those
+//   whose menu the program makes (a custom context menu policy), which
+//   holds the window's commands as well: the keyboard opens that one.
 //
 // Made by the window it serves, which owns it.
 class TKeyboardMenus : public QObject

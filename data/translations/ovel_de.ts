@@ -45,6 +45,21 @@
     </message>
 </context>
 <context>
+    <name>TListingCopy</name>
+    <message>
+        <source>&amp;Copy Number</source>
+        <translation>Zahl &amp;kopieren</translation>
+    </message>
+    <message>
+        <source>Copy Number Without &amp;Grouping</source>
+        <translation>Zahl ohne &amp;Tausendertrennung kopieren</translation>
+    </message>
+    <message>
+        <source>Copy &amp;Listing</source>
+        <translation>&amp;Liste kopieren</translation>
+    </message>
+</context>
+<context>
     <name>TfrmOvel</name>
     <message>
         <source>Unit</source>

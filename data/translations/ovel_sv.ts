@@ -45,6 +45,21 @@
     </message>
 </context>
 <context>
+    <name>TListingCopy</name>
+    <message>
+        <source>&amp;Copy Number</source>
+        <translation>&amp;Kopiera tal</translation>
+    </message>
+    <message>
+        <source>Copy Number Without &amp;Grouping</source>
+        <translation>Kopiera tal utan &amp;gruppering</translation>
+    </message>
+    <message>
+        <source>Copy &amp;Listing</source>
+        <translation>Kopiera &amp;listan</translation>
+    </message>
+</context>
+<context>
     <name>TfrmOvel</name>
     <message>
         <source>Unit</source>

@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
@@ -132,6 +133,7 @@ private slots:
     void overflowLeavesAnEmptyListing();
     void statusSaysWhyTheListingIsEmpty_data();
     void statusSaysWhyTheListingIsEmpty();
+    void resultsAreTakenWhole();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -801,6 +803,66 @@ void ConverterFormTest::statusSaysWhyTheListingIsEmpty()
     QCOMPARE(host().StatusText(), usual);
 }
 
+// A row's number taken as a user takes it: by double-click, by Ctrl+C, and
+// by the listing's right-click menu, into the clipboard and, where there is
+// one, the X primary selection.
+void ConverterFormTest::resultsAreTakenWhole()
+{
+    startUp();
+    type(QStringLiteral("1572864")); // bits
+    QTextEdit *listing = form().meResult;
+    QClipboard *clipboard = QApplication::clipboard();
+    const auto taken = [clipboard](const QString &text) {
+        return clipboard->text() == text &&
+               (!clipboard->supportsSelection() || clipboard->text(QClipboard::Selection) == text);
+    };
+    // A point within a row's number, as the listing lays it out.
+    const auto inNumber = [listing](int row) {
+        QTextCursor at(listing->document()->findBlockByNumber(row));
+        at.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 3);
+        return listing->cursorRect(at).center();
+    };
+
+    QTest::mouseDClick(listing->viewport(), Qt::LeftButton, {}, inNumber(0));
+    QCOMPARE(listing->textCursor().selectedText(), QStringLiteral("1,572,864.00"));
+    if (clipboard->supportsSelection())
+        QTRY_COMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("1,572,864.00"));
+    QTest::keyClick(listing, Qt::Key_C, Qt::ControlModifier);
+    QTRY_VERIFY(taken(QStringLiteral("1,572,864.00")));
+
+    // Nothing selected: the caret's row.
+    listing->setTextCursor(QTextCursor(listing->document()->findBlockByNumber(7)));
+    QTest::keyClick(listing, Qt::Key_C, Qt::ControlModifier);
+    QTRY_VERIFY(taken(QStringLiteral("196,608.00")));
+
+    // The menu of the row under the pointer.
+    const struct
+    {
+        QString mnemonic;
+        QString text;
+    } commands[] = {{QStringLiteral("c"), QStringLiteral("1,572,864.00")},
+                    {QStringLiteral("g"), QStringLiteral("1572864.00")},
+                    {QStringLiteral("l"), listingLines(form()).join(QLatin1Char('\n'))}};
+    for (const auto &command : commands) {
+        clickAt(listing->viewport(), inNumber(0), Qt::RightButton);
+        QMenu *menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+        QTest::keyClicks(menu, command.mnemonic);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        if (command.mnemonic != QLatin1String("l")) {
+            QTRY_VERIFY2(taken(command.text), qPrintable(clipboard->text()));
+            continue;
+        }
+        // The whole listing, its columns kept: every line as long as the longest.
+        QTRY_VERIFY(clipboard->text().count(QLatin1Char('\n')) == 13);
+        const QStringList copied = clipboard->text().split(QLatin1Char('\n'));
+        for (qsizetype row = 0; row < copied.size(); ++row) {
+            QCOMPARE(copied[row].size(), copied[0].size());
+            QCOMPARE(copied[row].trimmed(), listingLines(form())[row].trimmed());
+        }
+    }
+}
+
 void ConverterFormTest::filesDroppedOnTheFieldAreSummed()
 {
     const QString path = dir->filePath(QStringLiteral("k.bin"));
@@ -876,7 +938,15 @@ void ConverterFormTest::keyboardOpensTheMenus()
         QTest::keyClick(host().windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QWidget *open = nullptr;
         QTRY_VERIFY2((open = QApplication::activePopupWidget()), qPrintable(control->objectName()));
-        QVERIFY2(open == expected, qPrintable(control->objectName() + QLatin1Char(' ') + open->objectName()));
+        // The listing's own menu: its Copy commands, then all of the window's.
+        auto *listingMenu = form().meResult->findChild<QMenu *>(QStringLiteral("pmListing"));
+        const bool listing = menu == QLatin1String("context") && control == form().meResult;
+        QVERIFY2(open == (listing ? listingMenu : expected),
+                 qPrintable(control->objectName() + QLatin1Char(' ') + open->objectName()));
+        if (listing) {
+            for (QAction *command : expected->actions())
+                QVERIFY(listingMenu->actions().contains(command));
+        }
         // Only one menu opened, and Escape gives the focus back.
         QTest::keyClick(open, Qt::Key_Escape);
         if (menu == QLatin1String("file") && QApplication::activePopupWidget() == nullptr)
