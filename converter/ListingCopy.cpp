@@ -49,12 +49,16 @@ TListingCopy::TListingCopy(QTextEdit *listing, QMenu *windowMenu,
     connect(m_listing, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { ovel::guarded([&] { popupMenu(at); }); });
     m_listing->installEventFilter(this);
-    m_listing->viewport()->installEventFilter(this);
+    m_viewport = m_listing->viewport();
+    m_viewport->installEventFilter(this);
 }
 
 bool TListingCopy::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_listing->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+    // Compared with the viewport kept at the start: while the listing is
+    // being destroyed, its children still send events and it is no longer
+    // a scroll area to ask.
+    if (watched == m_viewport && event->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
         ovel::guarded([&] { selectNumberAt(at); });

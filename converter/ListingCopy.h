@@ -13,6 +13,7 @@ class QMenu;
 class QPoint;
 class QTextCursor;
 class QTextEdit;
+class QWidget;
 
 // Taking results out of the listing, a row's number at a time or whole:
 // - a double-click selects the number of the row under the pointer, whole
@@ -50,6 +51,7 @@ private:
     void enableCommands();
 
     QTextEdit *m_listing;
+    QWidget *m_viewport;
     QMenu *m_windowMenu;
     QMenu *m_menu;
     std::function<ovel::engine::Separators()> m_separators;
