@@ -162,18 +162,6 @@
         <translation>Wert löschen</translation>
     </message>
     <message>
-        <source>Clear the value and the listing</source>
-        <translation>Wert und Liste leeren</translation>
-    </message>
-    <message>
-        <source>The unit of the value typed</source>
-        <translation>Die Einheit des eingegebenen Werts</translation>
-    </message>
-    <message>
-        <source>Two decimals and grouped digits; off: up to 15 significant digits</source>
-        <translation>Zwei Nachkommastellen mit Tausendertrennung; aus: bis zu 15 gültige Ziffern</translation>
-    </message>
-    <message>
         <source>Not a number here; the decimal separator is &quot;%1&quot;.</source>
         <translation>Keine Zahl; das Dezimaltrennzeichen ist hier „%1“.</translation>
     </message>

@@ -162,18 +162,6 @@
         <translation>Töm värdet</translation>
     </message>
     <message>
-        <source>Clear the value and the listing</source>
-        <translation>Töm värdet och listan</translation>
-    </message>
-    <message>
-        <source>The unit of the value typed</source>
-        <translation>Enheten för det inskrivna värdet</translation>
-    </message>
-    <message>
-        <source>Two decimals and grouped digits; off: up to 15 significant digits</source>
-        <translation>Två decimaler och grupperade siffror; av: upp till 15 värdesiffror</translation>
-    </message>
-    <message>
         <source>Not a number here; the decimal separator is &quot;%1&quot;.</source>
         <translation>Inget tal här; decimaltecknet är ”%1”.</translation>
     </message>
