@@ -1,9 +1,12 @@
 # Checks that no folder includes a folder above it. Every include of the
 # project names its folder ("ui/ErrorBox.h"); a file may include from its
-# own folder and from folders of a lower layer only. Within the windows'
+# own folder and from folders of a lower layer only. An include in angle
+# brackets that names one of our folders (<shell/MainForm.h>) counts the
+# same: the compiler finds it all the same. Within the windows'
 # layer the About dialog, the host and the converter panel build on one
 # another in that order, so no two of them can include each other.
 #   cmake -DSOURCE_DIR=<root> -P CheckLayers.cmake
+cmake_policy(VERSION 3.25)
 
 set(layer_base 0)      # Qt-free building blocks
 set(layer_ui 1)        # the shared UI floor
@@ -22,9 +25,20 @@ set(problems "")
 foreach(folder ${folders})
   file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(source ${sources})
-    file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
     foreach(line ${includes})
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" included "${line}")
+      if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]*)>")
+        set(included ${CMAKE_MATCH_1})
+        # System and library headers (<QWidget>, <sys/stat.h>) are not ours.
+        if(NOT included MATCHES "^([a-z]+)/")
+          continue()
+        endif()
+        if(NOT CMAKE_MATCH_1 IN_LIST folders)
+          continue()
+        endif()
+      else()
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" included "${line}")
+      endif()
       if(included MATCHES "\\.moc$")
         continue()
       endif()
