@@ -346,24 +346,47 @@ void TfrmOvel::readLocaleSeparators()
 
 void TfrmOvel::Recalculate()
 {
-    std::vector<std::string> lines;
+    const std::string value = nseValue->text().toStdString();
+    const int unit = cbDenomination->currentIndex();
     try {
-        lines = ovel::engine::listing(nseValue->text().toStdString(), m_unitSystem, cbDenomination->currentIndex(),
-                                      cxFixDec->isChecked(), m_separators);
+        m_lines = ovel::engine::listing(value, m_unitSystem, unit, cxFixDec->isChecked(), m_separators);
+        // A fixed row too wide for the listing is shown in the general
+        // format, which writes the same number in fewer characters.
+        m_narrowLines = cxFixDec->isChecked() && !m_lines.empty()
+                            ? ovel::engine::listing(value, m_unitSystem, unit, false, m_separators)
+                            : std::vector<std::string>();
     } catch (...) {
         // A failed calculation leaves no stale listing behind.
+        m_lines.clear();
+        m_narrowLines.clear();
         meResult->clear();
         throw;
     }
-    if (!lines.empty())
-        useListingFont();
-    QStringList text;
-    for (const std::string &line : lines)
-        text.append(QString::fromStdString(line));
-    meResult->setPlainText(text.join(QLatin1Char('\n')));
-    spaceRowsEvenly(meResult);
-    fitListingWidth();
+    showListing(true);
     noteValueProblem();
+}
+
+void TfrmOvel::showListing(bool changed)
+{
+    if (!m_lines.empty())
+        useListingFont();
+    const QFontMetrics metrics(meResult->font());
+    const int room = meResult->viewport()->width();
+    QStringList rows;
+    for (std::size_t row = 0; row < m_lines.size(); ++row) {
+        QString line = QString::fromStdString(m_lines[row]);
+        if (row < m_narrowLines.size() && metrics.horizontalAdvance(line) > room)
+            line = QString::fromStdString(m_narrowLines[row]);
+        rows.append(line);
+    }
+    const QString text = rows.join(QLatin1Char('\n'));
+    // A new size of the listing alone keeps the caret and a selection where
+    // the rows stay as they are.
+    if (changed || text != meResult->toPlainText()) {
+        meResult->setPlainText(text);
+        spaceRowsEvenly(meResult);
+    }
+    fitListingWidth();
 }
 
 void TfrmOvel::useListingFont()
@@ -432,7 +455,7 @@ bool TfrmOvel::eventFilter(QObject *watched, QEvent *event)
         if (watched == pnlMain)
             ovel::guarded([this] { pnlMainResize(); });
         else if (watched == meResult->viewport())
-            ovel::guarded([this] { fitListingWidth(); });
+            ovel::guarded([this] { showListing(false); });
         break;
     case QEvent::MouseButtonDblClick:
         if (watched == lbFixDec)

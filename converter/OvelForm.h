@@ -5,6 +5,8 @@
 #include <QWidget>
 
 #include <array>
+#include <string>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -105,6 +107,10 @@ private:
     // Lines that fit keep to the listing's right edge; a wider one makes the
     // listing as wide as it, scrolling sideways, shown from its right end.
     void fitListingWidth();
+    // Puts the last listing in the listing, each fixed row that its width
+    // cannot hold in the general format; changed when the listing itself
+    // is new, so that a mere resize keeps the caret where the rows stay.
+    void showListing(bool changed);
     // The value text of the field, in unit `unit` of system from, as the
     // text of the same quantity in that unit of system to.
     QString takenOver(const QString &text, ovel::engine::UnitSystem from, ovel::engine::UnitSystem to, int unit) const;
@@ -126,4 +132,8 @@ private:
     ovel::engine::UnitSystem m_unitSystem = ovel::engine::UnitSystem::Binary;
     bool m_switchNoted = false;
     bool m_problemNoted = false;
+    // The last listing, and the same in the general format where it was
+    // fixed (else empty): rows too wide for the listing are taken from it.
+    std::vector<std::string> m_lines;
+    std::vector<std::string> m_narrowLines;
 };

@@ -88,8 +88,8 @@ private slots:
     void choiceSurvivesARestart();
     void choiceIsSavedAsItChanges();
     void copyWithoutUnitsKeepsTheKey();
-    void longestRowsFitOrScroll_data();
-    void longestRowsFitOrScroll();
+    void longestRowsShowWhole_data();
+    void longestRowsShowWhole();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -568,7 +568,7 @@ void UnitSystemTest::copyWithoutUnitsKeepsTheKey()
     QCOMPARE(settings(), QByteArray("[Main]\r\nSlim=1\r\nStayOnTop=1\r\nUnits=decimal\r\nLeft=50\r\nTop=60\r\n"));
 }
 
-void UnitSystemTest::longestRowsFitOrScroll_data()
+void UnitSystemTest::longestRowsShowWhole_data()
 {
     QTest::addColumn<UnitSystem>("system");
     QTest::addColumn<bool>("slim");
@@ -579,10 +579,14 @@ void UnitSystemTest::longestRowsFitOrScroll_data()
                 << system << slim;
 }
 
-// The widest number the fixed format writes (eighteen grouped digits, two
-// decimals and a sign) on the longest labels: each line shows whole, or the
-// listing scrolls sideways as far as the line reaches; none is cut off.
-void UnitSystemTest::longestRowsFitOrScroll()
+// Values at the rows' width limits: the widest number the fixed format
+// writes (eighteen grouped digits, two decimals and a sign), the sizes at
+// which the longest labels first ran out of room (125 and 999 of each
+// unit), and the largest quantity there is. Every row shows whole, its
+// number and its unit, with nothing to scroll: in the fixed format where
+// the row has room for it, else in the general format, which writes the
+// same number in fewer characters.
+void UnitSystemTest::longestRowsShowWhole()
 {
     QFETCH(UnitSystem, system);
     QFETCH(bool, slim);
@@ -590,33 +594,44 @@ void UnitSystemTest::longestRowsFitOrScroll()
                   ovel::engine::systemName(system).data() + "\r\n");
     startUp();
     QCOMPARE(host().width(), 355);
-    const QFontMetrics metrics(form().meResult->font());
-    for (int unit = 0; unit < ovel::engine::UnitCount; ++unit) {
-        chooseUnit(form().cbDenomination, unit);
-        form().nseValue->clear();
-        type(QStringLiteral("-999999999999999999"));
-        const QStringList lines = listingLines(form());
-        QCOMPARE(lines.size(), ovel::engine::UnitCount);
-        QVERIFY2(lines[unit].startsWith(QLatin1String("-999,999,999,999,999,999.00  ")), qPrintable(lines.join(QLatin1Char(10))));
-        int widest = 0;
-        for (const QString &line : lines)
-            widest = std::max(widest, metrics.horizontalAdvance(line));
-        QScrollBar *bar = form().meResult->horizontalScrollBar();
-        const int shown = form().meResult->viewport()->width();
-        if (widest <= shown)
-            continue;
-        // The bar reaches as far as the widest line, and the listing shows
-        // its right end, where the labels and the marker are.
-        QVERIFY2(bar->isVisible() && bar->maximum() >= widest - shown,
-                 qPrintable(QStringLiteral("row %1: %2 px in %3 px, scrolls %4").arg(unit).arg(widest).arg(shown).arg(bar->maximum())));
-        QCOMPARE(bar->value(), bar->maximum());
-        // Just after the marker, before the line's last blank.
-        QTextCursor afterMarker(form().meResult->document()->findBlockByNumber(unit));
-        afterMarker.movePosition(QTextCursor::EndOfBlock);
-        afterMarker.movePosition(QTextCursor::Left);
-        const int x = form().meResult->cursorRect(afterMarker).center().x();
-        QVERIFY2(x > 0 && x < shown, qPrintable(QStringLiteral("row %1: the marker at %2").arg(unit).arg(x)));
+    const ovel::engine::Separators separators = form().Separators();
+    struct Case
+    {
+        QString value;
+        int unit; // -1: every unit
+    };
+    const Case cases[] = {{QStringLiteral("-999999999999999999"), -1},
+                          {QStringLiteral("999999999999999999"), -1},
+                          {QStringLiteral("125"), -1},
+                          {QStringLiteral("999"), -1},
+                          {QStringLiteral("1.18973149535723176E4932"), 0}};
+    for (const Case &c : cases) {
+        for (int unit = 0; unit < ovel::engine::UnitCount; ++unit) {
+            if (c.unit >= 0 && unit != c.unit)
+                continue;
+            chooseUnit(form().cbDenomination, unit);
+            form().nseValue->clear();
+            // Typed as this locale writes it.
+            const QString value = QString(c.value).replace(QLatin1Char('.'), fromUtf8(separators.decimal));
+            type(value);
+            const QString where = QStringLiteral("%1 of unit %2").arg(value).arg(unit);
+            const QStringList lines = listingLines(form());
+            QCOMPARE(lines.size(), ovel::engine::UnitCount);
+            const auto fixed = ovel::engine::listing(value.toStdString(), system, unit, true, separators);
+            const auto general = ovel::engine::listing(value.toStdString(), system, unit, false, separators);
+            const QFontMetrics metrics(form().meResult->font());
+            const int room = form().meResult->viewport()->width();
+            for (int row = 0; row < ovel::engine::UnitCount; ++row) {
+                const QString wide = fromUtf8(fixed[std::size_t(row)]);
+                const QString shown = metrics.horizontalAdvance(wide) <= room ? wide : fromUtf8(general[std::size_t(row)]);
+                QVERIFY2(lines[row] == shown, qPrintable(where + QStringLiteral(", row %1: ").arg(row) + lines[row]));
+                QVERIFY2(metrics.horizontalAdvance(lines[row]) <= room,
+                         qPrintable(where + QStringLiteral(", row %1 is cut: ").arg(row) + lines[row]));
+            }
+            QVERIFY2(!form().meResult->horizontalScrollBar()->isVisible(), qPrintable(where));
+        }
     }
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
 }
 
 OVEL_PROGRAM_TEST_MAIN(UnitSystemTest)
