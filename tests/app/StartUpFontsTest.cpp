@@ -20,8 +20,10 @@
 
 // The forms make Tahoma 8 the application's font at start. The windows that
 // take their font from the application rather than from a form keep the one
-// the platform gave them: the error box, the standard context menus of the
-// value field and of the listing. What the first frame does not show waits
+// the platform gave them: the error box and the value field's standard
+// context menu. The listing's menu is the program's own, the window's
+// commands among them, and looks as the window's right-click menu does.
+// What the first frame does not show waits
 // until it is up, and then looks as it always did.
 class StartUpFontsTest : public QObject
 {
@@ -77,12 +79,13 @@ void StartUpFontsTest::contextMenusKeepThePlatformFont_data()
 {
     QTest::addColumn<QString>("control");
     QTest::newRow("value field") << QStringLiteral("value");
-    QTest::newRow("listing") << QStringLiteral("listing");
+    QTest::newRow("listing, the window's menu") << QStringLiteral("listing");
 }
 
 void StartUpFontsTest::contextMenusKeepThePlatformFont()
 {
     QFETCH(QString, control);
+    const QFont expected = control == QLatin1String("value") ? menuFont : program->frmMain.pabMain->font();
     QWidget *target = control == QLatin1String("value") ? static_cast<QWidget *>(program->frmOvel.nseValue)
                                                          : program->frmOvel.meResult->viewport();
     const QPoint at(5, 5);
@@ -92,7 +95,7 @@ void StartUpFontsTest::contextMenusKeepThePlatformFont()
     QVERIFY(menu);
     const QFont shown = menu->font();
     menu->close();
-    QCOMPARE(shown, menuFont);
+    QCOMPARE(shown, expected);
 }
 
 void StartUpFontsTest::errorBoxKeepsThePlatformFont()
