@@ -567,7 +567,7 @@ bool writeInPlace(int folderFd, const char *name, const Existing &old, std::stri
               (old.state == Existing::Missing ||
                (info.st_dev == old.info.st_dev && info.st_ino == old.info.st_ino));
     const off_t oldSize = info.st_size, newSize = off_t(text.size());
-    if (ok && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, std::max(oldSize, newSize)) != 0)
+    if (const off_t room = std::max(oldSize, newSize); ok && room > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, room) != 0)
         ok = errno == EOPNOTSUPP || errno == ENOSYS;
     if (ok && newSize > oldSize && !writeAllAt(fd, blankLines(text, size_t(newSize - oldSize)), oldSize)) {
         ok = false;
