@@ -114,8 +114,9 @@ constexpr std::string_view Examples =
     "  $ printf 'size name\\n1572864 a.iso\\n' | ovel --header --to=MB --field=1\n"
     "  size name\n"
     "  1.50 a.iso\n"
-    "  $ printf 'a.iso,1536 KB\\r\\n' | ovel --to=MB --field=2 --delimiter=, | od -An -c\n"
-    "     a   .   i   s   o   ,   1   .   5   0  \\r  \\n\n"
+    "  $ printf 'a.iso,1536 KB\\r\\n' | ovel --to=MB --field=2 --delimiter=, | od -c\n"
+    "  0000000   a   .   i   s   o   ,   1   .   5   0  \\r  \\n\n"
+    "  0000014\n"
     "  $ ovel --si --to=MB 1.5GB\n"
     "  1500.00\n"
     "  $ ovel --si --to=GiB 500GB\n"
@@ -399,6 +400,11 @@ private:
     bool m_listingPrinted = false;
 };
 
+bool isAllDigits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // The option a long name (without "--") names: itself, or the one option it
 // is a prefix of. Otherwise a usage error saying which.
 std::variant<const LongOption *, std::string> findLongOption(std::string_view name)
@@ -450,6 +456,12 @@ std::optional<int> Runner::readArguments(const std::vector<std::string_view> &ar
                     return usageError("option --" + std::string(option.name) + " needs a value");
                 value = arguments[++i];
             }
+            // As the help says, a value may come as the next argument; for
+            // an option whose value may be left out, only a count is one
+            // (--header 2), as these options take no other operand.
+            if (option.takes == Takes::OptionalValue && !value && i + 1 < arguments.size() &&
+                isAllDigits(arguments[i + 1]))
+                value = arguments[++i];
             if (const std::optional<int> error = takeOption(option.id, value))
                 return error;
         } else if (argument.size() >= 2 && argument[0] == '-' && std::isalpha(static_cast<unsigned char>(argument[1]))) {
@@ -462,6 +474,10 @@ std::optional<int> Runner::readArguments(const std::vector<std::string_view> &ar
         } else {
             m_request.operands.push_back(argument);
         }
+        // As in GNU programs, the first of --help and --version is the
+        // whole command: what follows it is not read.
+        if (m_request.help || m_request.version)
+            break;
     }
     return checkRequest();
 }
@@ -504,12 +520,11 @@ std::optional<int> Runner::takeOption(OptionId id, std::optional<std::string_vie
 std::optional<int> Runner::checkRequest()
 {
     Request &request = m_request;
-    const auto commands = int(request.help) + int(request.version) + int(request.versionInfo) + int(request.files);
+    if (request.help || request.version)
+        return std::nullopt;
+    const auto commands = int(request.versionInfo) + int(request.files);
     if (commands > 1)
-        return usageError("--help, --version, --version-info and --files exclude each other");
-    if ((request.help || request.version) && !request.operands.empty())
-        return usageError(std::string(request.help ? "--help" : "--version") + " takes no operand, not "
-                          + shown(request.operands[0]));
+        return usageError("--version-info and --files exclude each other");
     if (request.versionInfo && request.operands.size() != 1)
         return usageError("--version-info takes exactly one PATH");
     if (request.files && request.operands.empty())
@@ -947,8 +962,7 @@ UnitChoice unitFromArgument(std::string_view argument, UnitSystem listed)
 {
     if (const UnitChoice unit = unitFromName(argument, listed); unit.unit >= 0)
         return unit;
-    if (!argument.empty() && argument.size() <= 2
-        && std::all_of(argument.begin(), argument.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (argument.size() <= 2 && isAllDigits(argument)) {
         const int index = std::stoi(std::string(argument));
         if (index < UnitCount)
             return {listed, index};

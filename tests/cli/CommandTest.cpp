@@ -341,6 +341,10 @@ TEST(Command, HelpAndVersion)
                              "-h, --help", "exabyte", "EB", "Exit status"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
     EXPECT_EQ(runWith({"-h"}).out, help.out);
+    // Lines for an 80-column terminal.
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 80u) << line;
     const Outcome version = runWith({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "ovel (Pelmar Ovel) 1.0.0.5\nCopyright (c) 2026 Pelmar\n");
@@ -534,9 +538,14 @@ TEST(Command, OptionsAnywhereBeforeTheEndOfOptions)
         {"OptionAfterTheUnit", {"2", "KB", "--general"}, 0, "2048  Byte       B   "},
         {"PathNamedLikeAnOption", {"--files", "--", folder.path() + "/--"}, 0, "1,024.00  Byte       B < "},
         {"ValueAfterEndOfOptions", {"--", "-2", "KB"}, 0, "-2,048.00  Byte       B   "},
-        {"VersionWithOperands", {"--version", "extra", "junk"}, 2, ""},
-        {"HelpWithOperand", {"--help", "x"}, 2, ""},
-        {"TwoCommands", {"--help", "--version"}, 2, ""},
+        // As in GNU programs, the first of --help and --version is the command.
+        {"VersionWithOperands", {"--version", "extra", "junk"}, 0, "ovel (Pelmar Ovel) 1.0.0.5"},
+        {"HelpWithOperand", {"--help", "5"}, 0, "Usage: ovel [OPTION...] [--] VALUE [UNIT]"},
+        {"HelpBeforeVersion", {"--help", "--version"}, 0, "Usage: ovel [OPTION...] [--] VALUE [UNIT]"},
+        {"VersionBeforeHelp", {"--version", "-h"}, 0, "ovel (Pelmar Ovel) 1.0.0.5"},
+        {"HelpBeforeAWrongOption", {"--files", "--help", "--bogus"}, 0, "Usage: ovel [OPTION...] [--] VALUE [UNIT]"},
+        {"WrongOptionBeforeHelp", {"--bogus", "--help"}, 2, ""},
+        {"VersionInfoAndFiles", {"--version-info", "--files", "x"}, 2, ""},
         {"OptionAfterEndOfOptionsIsAnOperand", {"1", "--", "--general"}, 2, ""},
     };
     for (const Case &c : cases) {
@@ -909,7 +918,9 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"DelimiterIsTheThousandsSeparatorAskedFor",
                    {"--to=B", "--field=1", "--delimiter=,", "--thousands-separator=,"}, 2, "",
                    "is the thousands separator"},
-        OptionCase{"HeaderZero", {"--header=0"}, 2, "", "--header needs a number of lines from 1"}),
+        OptionCase{"HeaderZero", {"--header=0"}, 2, "", "--header needs a number of lines from 1"},
+        OptionCase{"HeaderZeroAsNextArgument", {"--to=B", "--field=1", "--header", "0"}, 2, "",
+                   "--header needs a number of lines from 1, not \"0\""}),
     ovel::test::RowName());
 
 struct ColumnCase
@@ -953,6 +964,8 @@ INSTANTIATE_TEST_SUITE_P(
         ColumnCase{"TwoHeaderLines", {"--to=KB", "--field=1", "--header=2"}, "x y\n1 2\n1024 a\n", 0,
                    "x y\n1 2\n1.00 a\n", ""},
         ColumnCase{"HeaderWithoutField", {"--to=KB", "--header"}, "KB\n2048\n", 0, "KB\n2.00\n", ""},
+        ColumnCase{"HeaderCountAsNextArgument", {"--header", "2", "--to=KB", "--field=1"}, "x y\n1 2\n1024 a\n", 0,
+                   "x y\n1 2\n1.00 a\n", ""},
         ColumnCase{"NotANumberKeepsTheLine", {"--to=KB", "--field=1"}, "total x\n2048 a\n", 1, "total x\n2.00 a\n",
                    "ovel: line 1: \"total\" is not a number.\n"},
         ColumnCase{"TooFewFields", {"--to=KB", "--field=3"}, "1 2\n", 1, "1 2\n", "ovel: line 1: there is no field 3.\n"},
