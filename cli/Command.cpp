@@ -400,6 +400,15 @@ private:
     bool m_listingPrinted = false;
 };
 
+// A message as GNU programs start theirs, in lower case: the file errors
+// are the window's own words, which start a sentence in its error box.
+std::string lowerFirst(std::string text)
+{
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z')
+        text[0] = char(text[0] - 'A' + 'a');
+    return text;
+}
+
 bool isAllDigits(std::string_view text)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -718,10 +727,10 @@ int Runner::runFiles()
     } catch (const engine::FileTotalError &error) {
         // Every path that failed, one message each; the paths are outside text.
         for (const std::string &problem : error.messages())
-            message(withFullStop(printable(problem, utf8())));
+            message(lowerFirst(withFullStop(printable(problem, utf8()))));
         return Failure;
     } catch (const std::exception &error) {
-        message(withFullStop(error.what()));
+        message(lowerFirst(withFullStop(error.what())));
         return Failure;
     }
     return print(Quantity{static_cast<long double>(total)}) ? Success : Failure;
@@ -732,7 +741,7 @@ int Runner::runVersionInfo()
     std::string problem;
     const std::optional<std::string> text = versionInfoText(std::string(m_request.operands[0]), problem);
     if (!text) {
-        message(withFullStop(printable(problem, utf8())));
+        message(lowerFirst(withFullStop(printable(problem, utf8()))));
         return Failure;
     }
     write(m_charset.fromUtf8(*text).value_or(*text));

@@ -275,21 +275,21 @@ TEST(Command, EveryPathThatCannotBeMeasuredIsToldAndTheSumRefused)
     std::filesystem::create_symlink(fifo, linkToFifo);
     struct Case { const char *name; std::vector<std::string> paths; std::string message; };
     const std::vector<Case> cases = {
-        {"Folder", {good, folder.path()}, "ovel: Cannot open file \"" + folder.path() + "\". Is a directory.\n"},
+        {"Folder", {good, folder.path()}, "ovel: cannot open file \"" + folder.path() + "\". Is a directory.\n"},
         {"Missing", {folder.path() + "/missing", good},
-         "ovel: Cannot open file \"" + folder.path() + "/missing\". No such file or directory.\n"},
+         "ovel: cannot open file \"" + folder.path() + "/missing\". No such file or directory.\n"},
         {"RelativeMissing", {"relative-missing"},
-         "ovel: Cannot open file \"" + cwd + "/relative-missing\". No such file or directory.\n"},
+         "ovel: cannot open file \"" + cwd + "/relative-missing\". No such file or directory.\n"},
         {"FullPathNormalised", {folder.path() + "/../" + std::filesystem::path(folder.path()).filename().string() + "/x"},
-         "ovel: Cannot open file \"" + folder.path() + "/x\". No such file or directory.\n"},
-        {"NamedPipe", {fifo}, "ovel: Cannot open file \"" + fifo + "\". Is a named pipe.\n"},
-        {"LinkToANamedPipe", {linkToFifo}, "ovel: Cannot open file \"" + linkToFifo + "\". Is a named pipe.\n"},
-        {"Socket", {socketPath}, "ovel: Cannot open file \"" + socketPath + "\". Is a socket.\n"},
-        {"CharacterDevice", {"/dev/null"}, "ovel: Cannot open file \"/dev/null\". Is a character device.\n"},
+         "ovel: cannot open file \"" + folder.path() + "/x\". No such file or directory.\n"},
+        {"NamedPipe", {fifo}, "ovel: cannot open file \"" + fifo + "\". Is a named pipe.\n"},
+        {"LinkToANamedPipe", {linkToFifo}, "ovel: cannot open file \"" + linkToFifo + "\". Is a named pipe.\n"},
+        {"Socket", {socketPath}, "ovel: cannot open file \"" + socketPath + "\". Is a socket.\n"},
+        {"CharacterDevice", {"/dev/null"}, "ovel: cannot open file \"/dev/null\". Is a character device.\n"},
         {"EveryBadPathInOrder", {"/nope1", good, "/nope2", fifo},
-         "ovel: Cannot open file \"/nope1\". No such file or directory.\n"
-         "ovel: Cannot open file \"/nope2\". No such file or directory.\n"
-         "ovel: Cannot open file \"" + fifo + "\". Is a named pipe.\n"},
+         "ovel: cannot open file \"/nope1\". No such file or directory.\n"
+         "ovel: cannot open file \"/nope2\". No such file or directory.\n"
+         "ovel: cannot open file \"" + fifo + "\". Is a named pipe.\n"},
     };
     for (const Case &c : cases) {
         std::vector<std::string> arguments = {"--files"};
@@ -329,7 +329,7 @@ TEST(Command, FileWithoutPermission)
     std::filesystem::permissions(locked, std::filesystem::perms::none);
     const Outcome o = runWith({"--files", locked});
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.err, "ovel: Cannot open file \"" + locked + "\". Permission denied.\n");
+    EXPECT_EQ(o.err, "ovel: cannot open file \"" + locked + "\". Permission denied.\n");
 }
 
 TEST(Command, HelpAndVersion)
@@ -360,7 +360,7 @@ TEST(Command, VersionInfoTakesOnePath)
     const Outcome missing = runWith({"--version-info", "/nonexistent/file"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.out, "");
-    EXPECT_EQ(missing.err, "ovel: Cannot open file \"/nonexistent/file\". No such file or directory.\n");
+    EXPECT_EQ(missing.err, "ovel: cannot open file \"/nonexistent/file\". No such file or directory.\n");
     for (const std::vector<std::string> &wrong :
          {std::vector<std::string>{"--version-info"}, {"--version-info", "a", "b"}, {"--version-info", "--files", "a"}})
         EXPECT_EQ(runWith(wrong).status, 2);

@@ -155,11 +155,11 @@ TEST(Process, ExitStatusAndStreams)
         {{"1.2E4932"}, 1, false, "ovel: Floating point overflow.\n"},
         {{"0"}, 0, false, ""},
         {{"1E4932", "kilobit"}, 1, false, "ovel: Floating point overflow.\n"},
-        {{"--files", folder.path()}, 1, false, "ovel: Cannot open file \"" + folder.path() + "\". Is a directory.\n"},
+        {{"--files", folder.path()}, 1, false, "ovel: cannot open file \"" + folder.path() + "\". Is a directory.\n"},
         {{"1", "furlong"}, 2, false, ""},
         {{"-x"}, 2, false, ""},
         {{"--version-info", "/nonexistent"}, 1, false,
-         "ovel: Cannot open file \"/nonexistent\". No such file or directory.\n"},
+         "ovel: cannot open file \"/nonexistent\". No such file or directory.\n"},
         {{"--version"}, 0, false, ""},
     };
     for (const Case &c : cases) {
@@ -340,7 +340,7 @@ TEST(Process, FilesOnANamedPipeAnswersAtOnce)
     const Result r = ovel({"--files", fifo});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "ovel: Cannot open file \"" + fifo + "\". Is a named pipe.\n");
+    EXPECT_EQ(r.err, "ovel: cannot open file \"" + fifo + "\". Is a named pipe.\n");
 }
 
 // The version is compiled into the program: no /proc is needed to tell it.
