@@ -379,8 +379,10 @@ private:
     int runFiles();
     int runVersionInfo();
     // The quantity that words state (a line or a field, trimmed, not
-    // empty), or nullopt once told why they state none.
-    std::optional<Quantity> quantityOf(std::string_view words, unsigned long long number);
+    // empty), or nullopt once told why they state none. A unit may be given
+    // by its row's index where byIndex: in a line, not in a field, where a
+    // small number beside the value is more likely a column of its own.
+    std::optional<Quantity> quantityOf(std::string_view words, unsigned long long number, bool byIndex);
     // One line of standard input, converted as asked; false when in error.
     bool convertLine(std::string_view line, unsigned long long number);
     bool convertField(std::string_view line, unsigned long long number);
@@ -673,7 +675,7 @@ bool Runner::print(const Quantity &quantity, unsigned long long lineNumber)
     return true;
 }
 
-std::optional<Quantity> Runner::quantityOf(std::string_view words, unsigned long long number)
+std::optional<Quantity> Runner::quantityOf(std::string_view words, unsigned long long number, bool byIndex)
 {
     // VALUE [UNIT] or VALUEUNIT, words parted by blanks or tabs.
     const std::size_t gap = findBlank(words, 0);
@@ -687,7 +689,8 @@ std::optional<Quantity> Runner::quantityOf(std::string_view words, unsigned long
             message(lineLabel(number) + "too many words in " + shown(words) + "; a line is VALUE [UNIT].");
             return std::nullopt;
         }
-        const UnitChoice unit = unitFromArgument(unitWord, m_request.listed);
+        const UnitChoice unit =
+            byIndex ? unitFromArgument(unitWord, m_request.listed) : unitFromName(unitWord, m_request.listed);
         if (unit.unit < 0) {
             message(lineLabel(number) + "unknown UNIT " + shown(unitWord) + ".");
             return std::nullopt;
@@ -760,7 +763,7 @@ bool Runner::convertField(std::string_view line, unsigned long long number)
     } else if (span->begin == span->end) {
         message(lineLabel(number) + "field " + std::to_string(m_request.field) + " is empty.");
     } else {
-        quantity = quantityOf(line.substr(span->begin, span->end - span->begin), number);
+        quantity = quantityOf(line.substr(span->begin, span->end - span->begin), number, false);
     }
     // A line whose field cannot be converted is kept as it is.
     const bool converted = quantity && rowText(*quantity, number);
@@ -788,7 +791,7 @@ bool Runner::convertLine(std::string_view line, unsigned long long number)
     const bool blank = words.empty(); // a blank line stands for no value
     bool ok = true;
     if (!blank) {
-        const std::optional<Quantity> quantity = quantityOf(words, number);
+        const std::optional<Quantity> quantity = quantityOf(words, number, true);
         ok = quantity && print(*quantity, number);
     }
     // --to keeps one output line per input line, so that they pair up.

@@ -964,6 +964,11 @@ INSTANTIATE_TEST_SUITE_P(
         ColumnCase{"TwoHeaderLines", {"--to=KB", "--field=1", "--header=2"}, "x y\n1 2\n1024 a\n", 0,
                    "x y\n1 2\n1.00 a\n", ""},
         ColumnCase{"HeaderWithoutField", {"--to=KB", "--header"}, "KB\n2048\n", 0, "KB\n2.00\n", ""},
+        // A small number beside the value in a field is no unit index.
+        ColumnCase{"IndexIsNoUnitInAField", {"--to=B", "--field=2", "--delimiter=,"}, "a,1 5\n", 1, "a,1 5\n",
+                   "ovel: line 1: unknown UNIT \"5\".\n"},
+        ColumnCase{"SymbolIsAUnitInAField", {"--to=B", "--field=2", "--delimiter=,"}, "a,1 KB\n", 0,
+                   "a,1024.00\n", ""},
         ColumnCase{"HeaderCountAsNextArgument", {"--header", "2", "--to=KB", "--field=1"}, "x y\n1 2\n1024 a\n", 0,
                    "x y\n1 2\n1.00 a\n", ""},
         ColumnCase{"NotANumberKeepsTheLine", {"--to=KB", "--field=1"}, "total x\n2048 a\n", 1, "total x\n2.00 a\n",
