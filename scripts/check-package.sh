@@ -94,6 +94,7 @@ if [ -r /usr/share/bash-completion/bash_completion ]; then
   [ "$(complete_ovel ovel 1.5 G)" = "GB Gb Gbit GiB Gibit " ] || fail "completing the unit after a value"
   [ "$(complete_ovel ovel --to=G)" = "GB Gb Gbit GiB Gibit " ] || fail "completing the unit after --to="
   [ "$(complete_ovel ovel --i)" = "--iec " ] || fail "completing --iec"
+  [ "$(complete_ovel ovel 1.5 GB --f)" = "--fixed " ] || fail "completing an option after a value"
   [ "$(complete_ovel ovel --files "$stage/usr/share/doc/pelmar-ovel/co")" = "$stage/usr/share/doc/pelmar-ovel/copyright " ] ||
     fail "completing a path after --files"
 else
