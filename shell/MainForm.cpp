@@ -634,9 +634,20 @@ void TfrmMain::actExitExecute()
     close();
 }
 
+int TfrmMain::aboutLanguage() const
+{
+    // Named by the window's catalogue, as Qt's own catalogues name their
+    // layout direction: a language without the entry reads as English.
+    bool isRow = false;
+    const int row = QCoreApplication::translate("TfrmMain", "ABOUT_LANGUAGE_ROW",
+                                                "the About dialog's language row: 0 English, 1 Swedish")
+                        .toInt(&isRow);
+    return isRow ? row : 0;
+}
+
 void TfrmMain::actAboutExecute()
 {
-    AboutForm->setLanguage(0);
+    AboutForm->setLanguage(aboutLanguage());
     AboutForm->exec();
 }
 

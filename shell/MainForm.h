@@ -115,6 +115,9 @@ public:
     TNotifyEvent OnOptionsExecute() const { return m_onOptionsExecute; }
     void setOnOptionsExecute(TNotifyEvent handler) { m_onOptionsExecute = std::move(handler); }
     // The About command: the About dialog, in English, shown modally.
+    // The row of the About dialog's own language table for the window's
+    // language: 1 for Swedish, 0 (English) for every language it lacks.
+    int aboutLanguage() const;
     void actAboutExecute();
 
     // Full local paths of the latest drop, in the order they came.

@@ -4,6 +4,11 @@
 <context>
     <name>TfrmMain</name>
     <message>
+        <source>ABOUT_LANGUAGE_ROW</source>
+        <comment>the About dialog's language row: 0 English, 1 Swedish</comment>
+        <translation>1</translation>
+    </message>
+    <message>
         <source>Options</source>
         <translation>Alternativ</translation>
     </message>

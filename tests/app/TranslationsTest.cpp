@@ -45,6 +45,7 @@ int printTexts(int argc, char *argv[])
         program.frmOvel.actUnits[2]->text(),
         error,
         program.frmOvel.btClear->accessibleName(),
+        QString::number(program.frmMain.aboutLanguage()),
         notANumber,
     };
     std::fputs(texts.join(QLatin1Char('\n')).toUtf8().constData(), stdout);
@@ -74,19 +75,19 @@ void TranslationsTest::windowTexts_data()
         QStringLiteral("&File"), QStringLiteral("S&tay On Top"), QStringLiteral("&Help"),
         QStringLiteral("Enter a value, or drop file(s) to convert denomination."),
         QStringLiteral("megabyte"), QStringLiteral("&Units"), QStringLiteral("&Decimal (1000, kB)"), QStringLiteral("Floating point overflow."),
-        QStringLiteral("Clear value"),
+        QStringLiteral("Clear value"), QStringLiteral("0"),
     };
     const QStringList swedish{
         QStringLiteral("&Arkiv"), QStringLiteral("A&lltid överst"), QStringLiteral("&Hjälp"),
         QStringLiteral("Skriv ett värde, eller släpp fil(er) för att räkna om enheten."),
         QStringLiteral("megabyte"), QStringLiteral("&Enheter"), QStringLiteral("&Decimala (1000, kB)"), QStringLiteral("Flyttalsspill."),
-        QStringLiteral("Töm värdet"),
+        QStringLiteral("Töm värdet"), QStringLiteral("1"),
     };
     const QStringList german{
         QStringLiteral("&Datei"), QStringLiteral("Immer im &Vordergrund"), QStringLiteral("&Hilfe"),
         QStringLiteral("Geben Sie einen Wert ein oder ziehen Sie Dateien hierher, um die Einheit umzurechnen."),
         QStringLiteral("Megabyte"), QStringLiteral("&Einheiten"), QStringLiteral("&Dezimal (1000, kB)"), QStringLiteral("Gleitkommaüberlauf."),
-        QStringLiteral("Wert löschen"),
+        QStringLiteral("Wert löschen"), QStringLiteral("0"),
     };
     // The status line for text that is no number names the locale's own
     // decimal separator, in the window's language.
