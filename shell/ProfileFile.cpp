@@ -454,20 +454,6 @@ void removeLeftovers(int folderFd, const std::string &name)
     ::closedir(dir);
 }
 
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(size_t(n));
-    }
-    return true;
-}
-
 mode_t newFileMode()
 {
     const mode_t mask = ::umask(0);
@@ -604,7 +590,7 @@ bool replaceFile(int folderFd, const std::string &name, const Existing &old, std
     const bool owned = !existed || ::geteuid() != 0 ||
                        (old.info.st_uid == ::geteuid() && old.info.st_gid == ::getegid()) ||
                        ::fchown(temp.fd, old.info.st_uid, old.info.st_gid) == 0;
-    const bool written = locked && owned && writeAll(temp.fd, text) && ::fchmod(temp.fd, mode) == 0 &&
+    const bool written = locked && owned && writeAllAt(temp.fd, text, 0) && ::fchmod(temp.fd, mode) == 0 &&
                          ::fsync(temp.fd) == 0;
     // Someone else changed the file since we read it: their change is kept
     // by starting again from it, while turns allow.

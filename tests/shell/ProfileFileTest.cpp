@@ -25,7 +25,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -850,11 +849,13 @@ TEST_F(ProfileFileTest, HeldFolderIsWaitedForOnlyUpToABound)
         EXPECT_THROW(writeStrings(file, "Main", save, wait), FolderBusy) << wait.count() << " ms";
     EXPECT_EQ(readFileText(file), "[Main]\nSlim=0\n");
 
-    // Released while the next save waits: it lands.
-    std::future<void> released = std::async(std::launch::async, [holder] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Released once the next save is under way: it lands.
+    std::promise<void> saving;
+    std::future<void> released = std::async(std::launch::async, [holder, started = saving.get_future()] {
+        started.wait();
         ::close(holder);
     });
+    saving.set_value();
     writeStrings(file, "Main", save, std::chrono::minutes(1));
     released.get();
     EXPECT_EQ(readFileText(file), "[Main]\nSlim=1\n");
