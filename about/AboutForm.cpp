@@ -1,7 +1,8 @@
 #include "about/AboutForm.h"
 
-
 #include "about/AboutPictures.h"
+#include "base/ComposedMessage.h"
+#include "base/TranslatableText.h"
 #include "ui/Colours.h"
 #include "about/Contact.h"
 #include "ui/ErrorBox.h"
@@ -346,6 +347,14 @@ void TqvAboutForm::BuildLanguageTable()
     t.setText(1, KeyVersionGroup, QStringLiteral("Filinformation"));
     t.setText(1, KeyCreditsPage, QStringLiteral("Tack"));
     t.setText(1, KeyCreditsGroup, QStringLiteral(" f\u00F6r er medverkan "));
+
+    // German, with the same keys as Swedish.
+    t.setText(2, KeyCaption, QStringLiteral("\u00DCber "));
+    t.setText(2, KeyPaymentGroup, QStringLiteral("Benutzen Sie es? - Bezahlen Sie daf\u00FCr!"));
+    t.setText(2, KeyVersionPage, QStringLiteral("Version"));
+    t.setText(2, KeyVersionGroup, QStringLiteral("Dateiinformationen"));
+    t.setText(2, KeyCreditsPage, QStringLiteral("Danke"));
+    t.setText(2, KeyCreditsGroup, QStringLiteral(" f\u00FCr Ihre Unterst\u00FCtzung "));
 }
 
 void TqvAboutForm::setLanguage(int language)
@@ -438,8 +447,8 @@ void TqvAboutForm::BrowseURL(const QString &address)
         return;
     // Said in the error box, as a mail link that cannot open is.
     if (!m_openUrl(QUrl(address, QUrl::TolerantMode)))
-        throw std::runtime_error(
-            QStringLiteral("Could not open the web browser for \"%1\"").arg(address).toStdString());
+        throw ovel::base::ComposedError(ovel::base::ComposedMessage{OVEL_TRANSLATABLE("Errors", "Could not open the web browser for \"%1\""),
+                                         {address.toStdString()}});
 }
 
 void TqvAboutForm::btPayClick()
@@ -456,8 +465,8 @@ void TqvAboutForm::lbMailToClick()
 {
     ovel::guarded([&] {
         if (!m_openUrl(QUrl(m_mailTo, QUrl::TolerantMode)))
-            throw std::runtime_error(
-                QStringLiteral("Could not open the mail program for \"%1\"").arg(m_mailTo).toStdString());
+            throw ovel::base::ComposedError(ovel::base::ComposedMessage{
+                OVEL_TRANSLATABLE("Errors", "Could not open the mail program for \"%1\""), {m_mailTo.toStdString()}});
     });
 }
 

@@ -19,7 +19,7 @@ class TqvLinkLabel;
 struct TFileVersionInfo;
 
 // The About dialog: product name, logo, contact links, and the payment,
-// version and credits pages, in English (Language 0) or Swedish (1).
+// version and credits pages, in English (Language 0), Swedish (1) or German (2).
 // The host creates it once, hidden, and shows it modally with exec().
 class TqvAboutForm : public QDialog
 {

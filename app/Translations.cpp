@@ -2,8 +2,24 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+namespace {
+
+bool install(const QString &catalogue)
+{
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(catalogue)) {
+        QCoreApplication::installTranslator(translator);
+        return true;
+    }
+    delete translator;
+    return false;
+}
+
+} // namespace
 
 void installTranslations()
 {
@@ -17,11 +33,12 @@ void installTranslations()
         const QString catalogue = QStringLiteral(":/translations/ovel_%1.qm").arg(language);
         if (!QFile::exists(catalogue))
             continue;
-        auto *translator = new QTranslator(QCoreApplication::instance());
-        if (translator->load(catalogue))
-            QCoreApplication::installTranslator(translator);
-        else
-            delete translator;
+        // Qt's own texts (key names in shortcuts, standard buttons) from the
+        // catalogue Debian ships for this language, when it is installed;
+        // ours is installed after it, so that it is asked first and can fill
+        // in what Qt's lacks.
+        install(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qt_%1.qm").arg(language));
+        install(catalogue);
         return;
     }
 }

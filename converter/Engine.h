@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/TranslatableText.h"
 #include "converter/Digits.h"
 
 #include <array>
@@ -44,57 +45,57 @@ inline constexpr std::array<UnitSystem, UnitSystemCount> UnitSystems{UnitSystem:
 
 // Index = the unit selector's item index = the listing row.
 inline constexpr std::array<Unit, UnitCount> Units{{
-    {"bit", "Bit        b", UnitKind::Bit, 0},
-    {"kilobit", "Kilobit   Kb", UnitKind::Bit, 1},
-    {"megabit", "Megabit   Mb", UnitKind::Bit, 2},
-    {"gigabit", "Gigabit   Gb", UnitKind::Bit, 3},
-    {"terabit", "Terabit   Tb", UnitKind::Bit, 4},
-    {"petabit", "Petabit   Pb", UnitKind::Bit, 5},
-    {"exabit", "Exabit    Eb", UnitKind::Bit, 6},
-    {"byte", "Byte       B", UnitKind::Byte, 0},
-    {"kilobyte", "Kilobyte  KB", UnitKind::Byte, 1},
-    {"megabyte", "Megabyte  MB", UnitKind::Byte, 2},
-    {"gigabyte", "Gigabyte  GB", UnitKind::Byte, 3},
-    {"terabyte", "Terabyte  TB", UnitKind::Byte, 4},
-    {"petabyte", "Petabyte  PB", UnitKind::Byte, 5},
-    {"exabyte", "Exabyte   EB", UnitKind::Byte, 6},
+    {OVEL_TRANSLATABLE("TfrmOvel", "bit"), "Bit        b", UnitKind::Bit, 0},
+    {OVEL_TRANSLATABLE("TfrmOvel", "kilobit"), "Kilobit   Kb", UnitKind::Bit, 1},
+    {OVEL_TRANSLATABLE("TfrmOvel", "megabit"), "Megabit   Mb", UnitKind::Bit, 2},
+    {OVEL_TRANSLATABLE("TfrmOvel", "gigabit"), "Gigabit   Gb", UnitKind::Bit, 3},
+    {OVEL_TRANSLATABLE("TfrmOvel", "terabit"), "Terabit   Tb", UnitKind::Bit, 4},
+    {OVEL_TRANSLATABLE("TfrmOvel", "petabit"), "Petabit   Pb", UnitKind::Bit, 5},
+    {OVEL_TRANSLATABLE("TfrmOvel", "exabit"), "Exabit    Eb", UnitKind::Bit, 6},
+    {OVEL_TRANSLATABLE("TfrmOvel", "byte"), "Byte       B", UnitKind::Byte, 0},
+    {OVEL_TRANSLATABLE("TfrmOvel", "kilobyte"), "Kilobyte  KB", UnitKind::Byte, 1},
+    {OVEL_TRANSLATABLE("TfrmOvel", "megabyte"), "Megabyte  MB", UnitKind::Byte, 2},
+    {OVEL_TRANSLATABLE("TfrmOvel", "gigabyte"), "Gigabyte  GB", UnitKind::Byte, 3},
+    {OVEL_TRANSLATABLE("TfrmOvel", "terabyte"), "Terabyte  TB", UnitKind::Byte, 4},
+    {OVEL_TRANSLATABLE("TfrmOvel", "petabyte"), "Petabyte  PB", UnitKind::Byte, 5},
+    {OVEL_TRANSLATABLE("TfrmOvel", "exabyte"), "Exabyte   EB", UnitKind::Byte, 6},
 }};
 
 // The IEC system's table: row labels fourteen characters.
 inline constexpr std::array<Unit, UnitCount> IecUnits{{
-    {"bit", "Bit        bit", UnitKind::Bit, 0},
-    {"kibibit", "Kibibit  Kibit", UnitKind::Bit, 1},
-    {"mebibit", "Mebibit  Mibit", UnitKind::Bit, 2},
-    {"gibibit", "Gibibit  Gibit", UnitKind::Bit, 3},
-    {"tebibit", "Tebibit  Tibit", UnitKind::Bit, 4},
-    {"pebibit", "Pebibit  Pibit", UnitKind::Bit, 5},
-    {"exbibit", "Exbibit  Eibit", UnitKind::Bit, 6},
-    {"byte", "Byte         B", UnitKind::Byte, 0},
-    {"kibibyte", "Kibibyte   KiB", UnitKind::Byte, 1},
-    {"mebibyte", "Mebibyte   MiB", UnitKind::Byte, 2},
-    {"gibibyte", "Gibibyte   GiB", UnitKind::Byte, 3},
-    {"tebibyte", "Tebibyte   TiB", UnitKind::Byte, 4},
-    {"pebibyte", "Pebibyte   PiB", UnitKind::Byte, 5},
-    {"exbibyte", "Exbibyte   EiB", UnitKind::Byte, 6},
+    {OVEL_TRANSLATABLE("TfrmOvel", "bit"), "Bit        bit", UnitKind::Bit, 0},
+    {OVEL_TRANSLATABLE("TfrmOvel", "kibibit"), "Kibibit  Kibit", UnitKind::Bit, 1},
+    {OVEL_TRANSLATABLE("TfrmOvel", "mebibit"), "Mebibit  Mibit", UnitKind::Bit, 2},
+    {OVEL_TRANSLATABLE("TfrmOvel", "gibibit"), "Gibibit  Gibit", UnitKind::Bit, 3},
+    {OVEL_TRANSLATABLE("TfrmOvel", "tebibit"), "Tebibit  Tibit", UnitKind::Bit, 4},
+    {OVEL_TRANSLATABLE("TfrmOvel", "pebibit"), "Pebibit  Pibit", UnitKind::Bit, 5},
+    {OVEL_TRANSLATABLE("TfrmOvel", "exbibit"), "Exbibit  Eibit", UnitKind::Bit, 6},
+    {OVEL_TRANSLATABLE("TfrmOvel", "byte"), "Byte         B", UnitKind::Byte, 0},
+    {OVEL_TRANSLATABLE("TfrmOvel", "kibibyte"), "Kibibyte   KiB", UnitKind::Byte, 1},
+    {OVEL_TRANSLATABLE("TfrmOvel", "mebibyte"), "Mebibyte   MiB", UnitKind::Byte, 2},
+    {OVEL_TRANSLATABLE("TfrmOvel", "gibibyte"), "Gibibyte   GiB", UnitKind::Byte, 3},
+    {OVEL_TRANSLATABLE("TfrmOvel", "tebibyte"), "Tebibyte   TiB", UnitKind::Byte, 4},
+    {OVEL_TRANSLATABLE("TfrmOvel", "pebibyte"), "Pebibyte   PiB", UnitKind::Byte, 5},
+    {OVEL_TRANSLATABLE("TfrmOvel", "exbibyte"), "Exbibyte   EiB", UnitKind::Byte, 6},
 }};
 
 // The decimal system's table: row labels eighteen characters. "MB" alone
 // would read as the binary megabyte, so every prefixed name says "(SI)".
 inline constexpr std::array<Unit, UnitCount> DecimalUnits{{
-    {"bit", "Bit            bit", UnitKind::Bit, 0},
-    {"kilobit (SI)", "Kilobit (SI)  kbit", UnitKind::Bit, 1},
-    {"megabit (SI)", "Megabit (SI)  Mbit", UnitKind::Bit, 2},
-    {"gigabit (SI)", "Gigabit (SI)  Gbit", UnitKind::Bit, 3},
-    {"terabit (SI)", "Terabit (SI)  Tbit", UnitKind::Bit, 4},
-    {"petabit (SI)", "Petabit (SI)  Pbit", UnitKind::Bit, 5},
-    {"exabit (SI)", "Exabit (SI)   Ebit", UnitKind::Bit, 6},
-    {"byte", "Byte             B", UnitKind::Byte, 0},
-    {"kilobyte (SI)", "Kilobyte (SI)   kB", UnitKind::Byte, 1},
-    {"megabyte (SI)", "Megabyte (SI)   MB", UnitKind::Byte, 2},
-    {"gigabyte (SI)", "Gigabyte (SI)   GB", UnitKind::Byte, 3},
-    {"terabyte (SI)", "Terabyte (SI)   TB", UnitKind::Byte, 4},
-    {"petabyte (SI)", "Petabyte (SI)   PB", UnitKind::Byte, 5},
-    {"exabyte (SI)", "Exabyte (SI)    EB", UnitKind::Byte, 6},
+    {OVEL_TRANSLATABLE("TfrmOvel", "bit"), "Bit            bit", UnitKind::Bit, 0},
+    {OVEL_TRANSLATABLE("TfrmOvel", "kilobit (SI)"), "Kilobit (SI)  kbit", UnitKind::Bit, 1},
+    {OVEL_TRANSLATABLE("TfrmOvel", "megabit (SI)"), "Megabit (SI)  Mbit", UnitKind::Bit, 2},
+    {OVEL_TRANSLATABLE("TfrmOvel", "gigabit (SI)"), "Gigabit (SI)  Gbit", UnitKind::Bit, 3},
+    {OVEL_TRANSLATABLE("TfrmOvel", "terabit (SI)"), "Terabit (SI)  Tbit", UnitKind::Bit, 4},
+    {OVEL_TRANSLATABLE("TfrmOvel", "petabit (SI)"), "Petabit (SI)  Pbit", UnitKind::Bit, 5},
+    {OVEL_TRANSLATABLE("TfrmOvel", "exabit (SI)"), "Exabit (SI)   Ebit", UnitKind::Bit, 6},
+    {OVEL_TRANSLATABLE("TfrmOvel", "byte"), "Byte             B", UnitKind::Byte, 0},
+    {OVEL_TRANSLATABLE("TfrmOvel", "kilobyte (SI)"), "Kilobyte (SI)   kB", UnitKind::Byte, 1},
+    {OVEL_TRANSLATABLE("TfrmOvel", "megabyte (SI)"), "Megabyte (SI)   MB", UnitKind::Byte, 2},
+    {OVEL_TRANSLATABLE("TfrmOvel", "gigabyte (SI)"), "Gigabyte (SI)   GB", UnitKind::Byte, 3},
+    {OVEL_TRANSLATABLE("TfrmOvel", "terabyte (SI)"), "Terabyte (SI)   TB", UnitKind::Byte, 4},
+    {OVEL_TRANSLATABLE("TfrmOvel", "petabyte (SI)"), "Petabyte (SI)   PB", UnitKind::Byte, 5},
+    {OVEL_TRANSLATABLE("TfrmOvel", "exabyte (SI)"), "Exabyte (SI)    EB", UnitKind::Byte, 6},
 }};
 
 // A system's table: Units, IecUnits or DecimalUnits.
@@ -204,7 +205,7 @@ std::optional<long double> parseValue(std::string_view text, std::string_view de
                                       bool &beyondRange);
 
 // The text of the error a result beyond the extended range raises.
-inline constexpr std::string_view OverflowMessage = "Floating point overflow";
+inline constexpr std::string_view OverflowMessage = OVEL_TRANSLATABLE("Errors", "Floating point overflow");
 
 // The value v, given in unit `unit`, in every unit in row order. Throws
 // std::overflow_error("Floating point overflow") when any result is infinite.

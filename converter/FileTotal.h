@@ -1,7 +1,8 @@
 #pragma once
 
+#include "base/ComposedMessage.h"
+
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,18 +10,15 @@
 // Adding up the sizes of files, as a file drop does.
 namespace ovel::engine {
 
-// The paths of a sum that could not be measured: one message each, in the
-// order given, each as openFailureMessage() words it. what() is all of
-// them, one a line, every line but the last already ending in a full stop,
-// so that a box that adds the last one shows them alike.
-class FileTotalError : public std::runtime_error
+// The paths of a sum that could not be measured: one line each, in the
+// order given, each as openFailure() words it. what() is all of them, one a
+// line, as base::joinedLines() joins them.
+class FileTotalError : public base::ComposedError
 {
 public:
-    explicit FileTotalError(std::vector<std::string> messages);
-    const std::vector<std::string> &messages() const { return m_messages; }
-
-private:
-    std::vector<std::string> m_messages;
+    explicit FileTotalError(std::vector<base::ComposedMessage> lines);
+    // Each line composed, in English.
+    std::vector<std::string> messages() const;
 };
 
 // The sum of the files' sizes in bytes. Each path's type is looked up first
@@ -33,12 +31,13 @@ private:
 std::int64_t fileSizeTotal(const std::vector<std::string> &paths);
 
 // "Cannot open file "<full path>". <system text>", the system's text without
-// trailing blanks, line breaks or full stops.
+// trailing blanks, line breaks or full stops; openFailureMessage() composed.
+base::ComposedMessage openFailure(std::string_view path, int errorNumber);
 std::string openFailureMessage(std::string_view path, int errorNumber);
 
 // The same for a path refused by its type: "Cannot open file "<full
 // path>". Is a named pipe" (or a socket, a character device, a block
 // device, as the system's "Is a directory" reads). mode is st_mode.
-std::string notAFileMessage(std::string_view path, unsigned mode);
+base::ComposedMessage notAFile(std::string_view path, unsigned mode);
 
 } // namespace ovel::engine

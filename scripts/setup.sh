@@ -12,6 +12,8 @@ packages=(
   qt6-svg-dev
   desktop-file-utils appstream appstream-util groff-base lintian dpkg-dev file bash-completion
   qt6-l10n-tools
+  # Qt's own texts (shortcut keys, standard buttons) in Swedish and German
+  qt6-translations-l10n
   locales
   xvfb openbox xdotool x11-utils x11-xserver-utils
   # A native Wayland session without X: a headless compositor and Qt's plug-in

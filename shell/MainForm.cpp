@@ -640,7 +640,7 @@ int TfrmMain::aboutLanguage() const
     // layout direction: a language without the entry reads as English.
     bool isRow = false;
     const int row = QCoreApplication::translate("TfrmMain", "ABOUT_LANGUAGE_ROW",
-                                                "the About dialog's language row: 0 English, 1 Swedish")
+                                                "the About dialog's language row: 0 English, 1 Swedish, 2 German")
                         .toInt(&isRow);
     return isRow ? row : 0;
 }

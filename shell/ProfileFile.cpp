@@ -1,6 +1,7 @@
 #include "shell/ProfileFile.h"
 
 #include "base/FileRead.h"
+#include "base/TranslatableText.h"
 #include "base/Utf8.h"
 
 #include <algorithm>
@@ -291,9 +292,14 @@ size_t bodyStart(std::string_view text) { return text.substr(0, Utf8Bom.size()) 
 
 // --- Files -------------------------------------------------------------------
 
+base::ComposedMessage unableToWrite(const std::filesystem::path &file)
+{
+    return {OVEL_TRANSLATABLE("Errors", "Unable to write to %1"), {file.string()}};
+}
+
 [[noreturn]] void cannotWrite(const std::filesystem::path &file)
 {
-    throw std::runtime_error("Unable to write to " + file.string());
+    throw base::ComposedError(unableToWrite(file));
 }
 
 struct Existing
@@ -715,7 +721,7 @@ void writeStrings(const std::filesystem::path &file, std::string_view section, s
     if (folder.fd() < 0)
         cannotWrite(shown);
     if (folder.busy())
-        throw FolderBusy("Unable to write to " + shown.string());
+        throw FolderBusy(unableToWrite(shown));
 
     constexpr int Attempts = 3;
     for (int attempt = 1;; ++attempt) {

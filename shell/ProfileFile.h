@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ComposedMessage.h"
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -38,10 +40,10 @@ inline constexpr std::chrono::milliseconds DefaultLockWait{3000};
 
 // A save refused because another saver held the folder too long; worth
 // trying again later, unlike other failures.
-class FolderBusy : public std::runtime_error
+class FolderBusy : public base::ComposedError
 {
 public:
-    using std::runtime_error::runtime_error;
+    using base::ComposedError::ComposedError;
 };
 
 // The value of key in section within the text of an INI file, or nothing when
@@ -103,7 +105,7 @@ std::string withValues(std::string_view text, std::string_view section, std::spa
 // cannot be read, is larger than MaxFileSize or would become so, its
 // permission bits forbid writing (for the superuser too: no write bit at
 // all), or its folder is missing; no folder is ever created.
-// A failure throws std::runtime_error("Unable to write to <absolute path>"),
+// A failure throws base::ComposedError("Unable to write to <absolute path>"),
 // as FolderBusy when another saver kept the folder past lockWait.
 void writeStrings(const std::filesystem::path &file, std::string_view section, std::span<const KeyValue> entries,
                   std::chrono::milliseconds lockWait = DefaultLockWait);

@@ -2,6 +2,107 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
+    <name>Errors</name>
+    <message>
+        <source>Floating point overflow</source>
+        <translation>Gleitkommaüberlauf</translation>
+    </message>
+    <message>
+        <source>The files are too large to add up</source>
+        <translation>Die Gesamtgröße der Dateien ist zu groß</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unbekannter Fehler</translation>
+    </message>
+    <message>
+        <source>Cannot open file &quot;%1&quot;. Is a directory</source>
+        <translation>Die Datei „%1“ kann nicht geöffnet werden. Sie ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>Cannot open file &quot;%1&quot;. Is a named pipe</source>
+        <translation>Die Datei „%1“ kann nicht geöffnet werden. Sie ist eine benannte Pipe</translation>
+    </message>
+    <message>
+        <source>Cannot open file &quot;%1&quot;. Is a socket</source>
+        <translation>Die Datei „%1“ kann nicht geöffnet werden. Sie ist ein Socket</translation>
+    </message>
+    <message>
+        <source>Cannot open file &quot;%1&quot;. Is a character device</source>
+        <translation>Die Datei „%1“ kann nicht geöffnet werden. Sie ist ein zeichenorientiertes Gerät</translation>
+    </message>
+    <message>
+        <source>Cannot open file &quot;%1&quot;. Is a block device</source>
+        <translation>Die Datei „%1“ kann nicht geöffnet werden. Sie ist ein blockorientiertes Gerät</translation>
+    </message>
+    <message>
+        <source>Cannot open file &quot;%1&quot;. Is not a regular file</source>
+        <translation>Die Datei „%1“ kann nicht geöffnet werden. Sie ist keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>Cannot open file &quot;%1&quot;. %2</source>
+        <translation>Die Datei „%1“ kann nicht geöffnet werden. %2</translation>
+    </message>
+    <message>
+        <source>Could not open the web browser for &quot;%1&quot;</source>
+        <translation>Der Webbrowser konnte für „%1“ nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>Could not open the mail program for &quot;%1&quot;</source>
+        <translation>Das E-Mail-Programm konnte für „%1“ nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>Unable to write to %1</source>
+        <translation>In %1 kann nicht geschrieben werden</translation>
+    </message>
+</context>
+<context>
+    <name>TListingCopy</name>
+    <message>
+        <source>&amp;Copy Number</source>
+        <translation>Zahl &amp;kopieren</translation>
+    </message>
+    <message>
+        <source>Copy Number Without &amp;Grouping</source>
+        <translation>Zahl ohne &amp;Tausendertrennung kopieren</translation>
+    </message>
+    <message>
+        <source>Copy &amp;Listing</source>
+        <translation>&amp;Liste kopieren</translation>
+    </message>
+</context>
+<context>
+    <name>TdpNumSpinEdit</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>&amp;Ausschneiden</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alles auswählen</translation>
+    </message>
+</context>
+<context>
     <name>TfrmMain</name>
     <message>
         <source>Options</source>
@@ -13,7 +114,7 @@
     </message>
     <message>
         <source>&amp;Slim</source>
-        <translation>&amp;Schmal</translation>
+        <translation>&amp;Kompakt</translation>
     </message>
     <message>
         <source>S&amp;tay On Top</source>
@@ -33,7 +134,7 @@
     </message>
     <message>
         <source>Slim</source>
-        <translation>Schmal</translation>
+        <translation>Kompakt</translation>
     </message>
     <message>
         <source>Stay On Top</source>
@@ -43,20 +144,10 @@
         <source>Staying on top is up to the compositor here.</source>
         <translation>Den Vordergrund bestimmt hier der Compositor.</translation>
     </message>
-</context>
-<context>
-    <name>TListingCopy</name>
     <message>
-        <source>&amp;Copy Number</source>
-        <translation>Zahl &amp;kopieren</translation>
-    </message>
-    <message>
-        <source>Copy Number Without &amp;Grouping</source>
-        <translation>Zahl ohne &amp;Tausendertrennung kopieren</translation>
-    </message>
-    <message>
-        <source>Copy &amp;Listing</source>
-        <translation>&amp;Liste kopieren</translation>
+        <source>ABOUT_LANGUAGE_ROW</source>
+        <comment>the About dialog&apos;s language row: 0 English, 1 Swedish, 2 German</comment>
+        <translation>2</translation>
     </message>
 </context>
 <context>
@@ -67,7 +158,7 @@
     </message>
     <message>
         <source>Fixed Format</source>
-        <translation>Festes Format</translation>
+        <translation>Feste Nachkommastellen</translation>
     </message>
     <message>
         <source>Conversions</source>
@@ -79,7 +170,7 @@
     </message>
     <message>
         <source>Enter a value, or drop file(s) to convert denomination.</source>
-        <translation>Geben Sie einen Wert ein oder ziehen Sie Dateien hierher, um die Einheit umzurechnen.</translation>
+        <translation>Wert eingeben oder Dateien ablegen, um die Größe umzurechnen.</translation>
     </message>
     <message>
         <source>bit</source>
@@ -268,21 +359,6 @@
     <message>
         <source>exabyte (SI)</source>
         <translation>Exabyte (SI)</translation>
-    </message>
-</context>
-<context>
-    <name>Errors</name>
-    <message>
-        <source>Floating point overflow</source>
-        <translation>Gleitkommaüberlauf</translation>
-    </message>
-    <message>
-        <source>The files are too large to add up</source>
-        <translation>Die Dateien sind zu groß, um ihre Größen zu addieren</translation>
-    </message>
-    <message>
-        <source>Unknown error</source>
-        <translation>Unbekannter Fehler</translation>
     </message>
 </context>
 </TS>

@@ -2,12 +2,108 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="sv_SE" sourcelanguage="en">
 <context>
-    <name>TfrmMain</name>
+    <name>Errors</name>
     <message>
-        <source>ABOUT_LANGUAGE_ROW</source>
-        <comment>the About dialog's language row: 0 English, 1 Swedish</comment>
-        <translation>1</translation>
+        <source>Floating point overflow</source>
+        <translation>Flyttalsspill</translation>
     </message>
+    <message>
+        <source>The files are too large to add up</source>
+        <translation>Filerna är för stora för att läggas ihop</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Okänt fel</translation>
+    </message>
+    <message>
+        <source>Cannot open file &quot;%1&quot;. Is a directory</source>
+        <translation>Kan inte öppna filen ”%1”. Det är en mapp</translation>
+    </message>
+    <message>
+        <source>Cannot open file &quot;%1&quot;. Is a named pipe</source>
+        <translation>Kan inte öppna filen ”%1”. Det är ett namngivet rör</translation>
+    </message>
+    <message>
+        <source>Cannot open file &quot;%1&quot;. Is a socket</source>
+        <translation>Kan inte öppna filen ”%1”. Det är ett uttag (socket)</translation>
+    </message>
+    <message>
+        <source>Cannot open file &quot;%1&quot;. Is a character device</source>
+        <translation>Kan inte öppna filen ”%1”. Det är en teckenenhet</translation>
+    </message>
+    <message>
+        <source>Cannot open file &quot;%1&quot;. Is a block device</source>
+        <translation>Kan inte öppna filen ”%1”. Det är en blockenhet</translation>
+    </message>
+    <message>
+        <source>Cannot open file &quot;%1&quot;. Is not a regular file</source>
+        <translation>Kan inte öppna filen ”%1”. Det är ingen vanlig fil</translation>
+    </message>
+    <message>
+        <source>Cannot open file &quot;%1&quot;. %2</source>
+        <translation>Kan inte öppna filen ”%1”. %2</translation>
+    </message>
+    <message>
+        <source>Could not open the web browser for &quot;%1&quot;</source>
+        <translation>Kunde inte öppna webbläsaren för ”%1”</translation>
+    </message>
+    <message>
+        <source>Could not open the mail program for &quot;%1&quot;</source>
+        <translation>Kunde inte öppna e-postprogrammet för ”%1”</translation>
+    </message>
+    <message>
+        <source>Unable to write to %1</source>
+        <translation>Kan inte skriva till %1</translation>
+    </message>
+</context>
+<context>
+    <name>TListingCopy</name>
+    <message>
+        <source>&amp;Copy Number</source>
+        <translation>&amp;Kopiera tal</translation>
+    </message>
+    <message>
+        <source>Copy Number Without &amp;Grouping</source>
+        <translation>Kopiera tal utan &amp;gruppering</translation>
+    </message>
+    <message>
+        <source>Copy &amp;Listing</source>
+        <translation>Kopiera &amp;listan</translation>
+    </message>
+</context>
+<context>
+    <name>TdpNumSpinEdit</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Ångra</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Gör om</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>Klipp &amp;ut</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopiera</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>Klistra &amp;in</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Ta bort</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Markera allt</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmMain</name>
     <message>
         <source>Options</source>
         <translation>Alternativ</translation>
@@ -18,7 +114,7 @@
     </message>
     <message>
         <source>&amp;Slim</source>
-        <translation>&amp;Smal</translation>
+        <translation>&amp;Kompakt</translation>
     </message>
     <message>
         <source>S&amp;tay On Top</source>
@@ -38,7 +134,7 @@
     </message>
     <message>
         <source>Slim</source>
-        <translation>Smal</translation>
+        <translation>Kompakt</translation>
     </message>
     <message>
         <source>Stay On Top</source>
@@ -48,20 +144,10 @@
         <source>Staying on top is up to the compositor here.</source>
         <translation>Om fönstret hålls överst avgör fönsterhanteraren här.</translation>
     </message>
-</context>
-<context>
-    <name>TListingCopy</name>
     <message>
-        <source>&amp;Copy Number</source>
-        <translation>&amp;Kopiera tal</translation>
-    </message>
-    <message>
-        <source>Copy Number Without &amp;Grouping</source>
-        <translation>Kopiera tal utan &amp;gruppering</translation>
-    </message>
-    <message>
-        <source>Copy &amp;Listing</source>
-        <translation>Kopiera &amp;listan</translation>
+        <source>ABOUT_LANGUAGE_ROW</source>
+        <comment>the About dialog&apos;s language row: 0 English, 1 Swedish, 2 German</comment>
+        <translation>1</translation>
     </message>
 </context>
 <context>
@@ -72,7 +158,7 @@
     </message>
     <message>
         <source>Fixed Format</source>
-        <translation>Fast format</translation>
+        <translation>Fasta decimaler</translation>
     </message>
     <message>
         <source>Conversions</source>
@@ -84,7 +170,7 @@
     </message>
     <message>
         <source>Enter a value, or drop file(s) to convert denomination.</source>
-        <translation>Skriv ett värde, eller släpp fil(er) för att räkna om enheten.</translation>
+        <translation>Skriv ett värde, eller släpp fil(er) för att räkna om storleken.</translation>
     </message>
     <message>
         <source>bit</source>
@@ -273,21 +359,6 @@
     <message>
         <source>exabyte (SI)</source>
         <translation>exabyte (SI)</translation>
-    </message>
-</context>
-<context>
-    <name>Errors</name>
-    <message>
-        <source>Floating point overflow</source>
-        <translation>Flyttalsspill</translation>
-    </message>
-    <message>
-        <source>The files are too large to add up</source>
-        <translation>Filerna är för stora för att läggas ihop</translation>
-    </message>
-    <message>
-        <source>Unknown error</source>
-        <translation>Okänt fel</translation>
     </message>
 </context>
 </TS>

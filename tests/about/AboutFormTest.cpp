@@ -132,6 +132,11 @@ private slots:
             << QStringList{"Om ", "$ \u00A3 \u20AC \u00A5", "Version", "Tack",
                            "Anv\u00E4nder du det? - Betala f\u00F6r det!", "Filinformation",
                            " f\u00F6r er medverkan "};
+        QTest::newRow("German, payment page from English")
+            << 1 << 2
+            << QStringList{"\u00DCber ", "$ \u00A3 \u20AC \u00A5", "Version", "Danke",
+                           "Benutzen Sie es? - Bezahlen Sie daf\u00FCr!", "Dateiinformationen",
+                           " f\u00FCr Ihre Unterst\u00FCtzung "};
         QTest::newRow("English again after Swedish") << 1 << 0 << english;
         QTest::newRow("unfilled language 5 falls back") << 1 << 5 << english;
     }

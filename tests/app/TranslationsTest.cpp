@@ -1,4 +1,5 @@
 #include "app/StartUp.h"
+#include "base/ComposedMessage.h"
 #include "controls/NumSpinEdit.h"
 #include "ui/ErrorBox.h"
 
@@ -35,6 +36,15 @@ int printTexts(int argc, char *argv[])
     // No number in any locale: the status line says which separator this one reads.
     program.frmOvel.nseValue->setText(QStringLiteral("x"));
     const QString notANumber = program.frmMain.StatusText();
+    // A message made of parts is translated as a whole, its path kept.
+    QString composedError;
+    ovel::setErrorBoxRecorder([&](const QString &, const QString &text) { composedError = text; });
+    ovel::guarded([] { throw ovel::base::ComposedError(ovel::base::ComposedMessage{"Unable to write to %1", {"/home/\u00e5/PelmarOvel.ini"}}); });
+    // The field's own edit menu, as a right-click opens it.
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), program.frmOvel.nseValue->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(program.frmOvel.nseValue, &click);
+    const QMenu *editMenu = program.frmOvel.nseValue->findChild<QMenu *>();
+    const QString firstEditItem = editMenu ? editMenu->actions().value(0)->text() : QString();
     const QStringList texts{
         program.frmMain.miFile->title(),
         program.frmMain.actStayOnTop->text(),
@@ -47,6 +57,9 @@ int printTexts(int argc, char *argv[])
         program.frmOvel.btClear->accessibleName(),
         QString::number(program.frmMain.aboutLanguage()),
         notANumber,
+        composedError,
+        firstEditItem,
+        program.frmMain.actExit->shortcut().toString(QKeySequence::NativeText),
     };
     std::fputs(texts.join(QLatin1Char('\n')).toUtf8().constData(), stdout);
     return 0;
@@ -77,29 +90,35 @@ void TranslationsTest::windowTexts_data()
         QStringLiteral("megabyte"), QStringLiteral("&Units"), QStringLiteral("&Decimal (1000, kB)"), QStringLiteral("Floating point overflow."),
         QStringLiteral("Clear value"), QStringLiteral("0"),
     };
+    const QStringList englishAfterNote{QStringLiteral("Unable to write to /home/\u00e5/PelmarOvel.ini."),
+                                       QStringLiteral("&Undo"), QStringLiteral("Ctrl+Q")};
     const QStringList swedish{
         QStringLiteral("&Arkiv"), QStringLiteral("A&lltid överst"), QStringLiteral("&Hjälp"),
-        QStringLiteral("Skriv ett värde, eller släpp fil(er) för att räkna om enheten."),
+        QStringLiteral("Skriv ett värde, eller släpp fil(er) för att räkna om storleken."),
         QStringLiteral("megabyte"), QStringLiteral("&Enheter"), QStringLiteral("&Decimala (1000, kB)"), QStringLiteral("Flyttalsspill."),
         QStringLiteral("Töm värdet"), QStringLiteral("1"),
     };
     const QStringList german{
         QStringLiteral("&Datei"), QStringLiteral("Immer im &Vordergrund"), QStringLiteral("&Hilfe"),
-        QStringLiteral("Geben Sie einen Wert ein oder ziehen Sie Dateien hierher, um die Einheit umzurechnen."),
+        QStringLiteral("Wert eingeben oder Dateien ablegen, um die Größe umzurechnen."),
         QStringLiteral("Megabyte"), QStringLiteral("&Einheiten"), QStringLiteral("&Dezimal (1000, kB)"), QStringLiteral("Gleitkommaüberlauf."),
-        QStringLiteral("Wert löschen"), QStringLiteral("0"),
+        QStringLiteral("Wert löschen"), QStringLiteral("2"),
     };
     // The status line for text that is no number names the locale's own
     // decimal separator, in the window's language.
     const auto englishWith = [&](const char *separator) {
         return english + QStringList{QStringLiteral("Not a number here; the decimal separator is \"%1\".")
-                                         .arg(QLatin1String(separator))};
+                                         .arg(QLatin1String(separator))} + englishAfterNote;
     };
     const auto germanWith = [&](const char *separator) {
         return german + QStringList{QStringLiteral("Keine Zahl; das Dezimaltrennzeichen ist hier „%1“.")
-                                        .arg(QLatin1String(separator))};
+                                        .arg(QLatin1String(separator)),
+                                    QStringLiteral("In /home/\u00e5/PelmarOvel.ini kann nicht geschrieben werden."),
+                                    QStringLiteral("&Rückgängig"), QStringLiteral("Strg+Q")};
     };
-    const QStringList swedishWithNote = swedish + QStringList{QStringLiteral("Inget tal här; decimaltecknet är ”,”.")};
+    const QStringList swedishWithNote = swedish + QStringList{QStringLiteral("Inget tal här; decimaltecknet är ”,”."),
+                                                              QStringLiteral("Kan inte skriva till /home/\u00e5/PelmarOvel.ini."),
+                                                              QStringLiteral("&Ångra"), QStringLiteral("Ctrl+Q")};
     QTest::newRow("Swedish") << QString() << QStringLiteral("sv_SE.UTF-8") << swedishWithNote;
     QTest::newRow("German") << QString() << QStringLiteral("de_DE.UTF-8") << germanWith(",");
     QTest::newRow("GermanOfSwitzerland") << QString() << QStringLiteral("de_CH.UTF-8") << germanWith(".");
