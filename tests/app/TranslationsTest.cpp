@@ -4,11 +4,15 @@
 #include "ui/ErrorBox.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -16,6 +20,78 @@
 #include <stdexcept>
 
 namespace {
+
+// The texts that a reader cannot see whole in window: a label or a button
+// narrower than its text, a control that reaches past the window's edge, a
+// menu bar title pushed out of the bar. One line each, naming the control.
+QStringList cutTexts(QWidget *window)
+{
+    QStringList cut;
+    const QRect inside = window->rect();
+    const auto outside = [&](const QWidget *w) {
+        return !inside.contains(QRect(w->mapTo(window, QPoint(0, 0)), w->size()));
+    };
+    QStringList labelTexts;
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(window) || label->text().isEmpty() || label->wordWrap())
+            continue;
+        labelTexts << label->text();
+        const int needed = label->fontMetrics().horizontalAdvance(label->text());
+        if (needed > label->contentsRect().width() || outside(label))
+            cut << QStringLiteral("%1: %2").arg(label->objectName().isEmpty() ? QLatin1String(label->parentWidget()->metaObject()->className()) : label->objectName(), label->text());
+    }
+    for (const QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (!button->isVisibleTo(window) || button->text().isEmpty())
+            continue;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const bool box = qobject_cast<const QCheckBox *>(button) != nullptr;
+        // A box cut to its square shows its caption in a label beside it.
+        if (box && labelTexts.contains(button->text()))
+            continue;
+        const QRect room = button->style()->subElementRect(
+            box ? QStyle::SE_CheckBoxContents : QStyle::SE_PushButtonContents, &option, button);
+        const int needed = button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width();
+        if (needed > room.width() || outside(button))
+            cut << QStringLiteral("%1: %2").arg(button->objectName(), button->text());
+    }
+    for (const QMenuBar *bar : window->findChildren<QMenuBar *>()) {
+        if (!bar->isVisibleTo(window))
+            continue;
+        for (QAction *action : bar->actions())
+            if (!bar->rect().contains(bar->actionGeometry(action)))
+                cut << QStringLiteral("menu bar: %1").arg(action->text());
+    }
+    return cut;
+}
+
+// The child's part for the fit: starts the program as a user does, at the
+// default size, and prints every text it cannot show whole, with each text
+// the status bar can hold in turn.
+int printCutTexts(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return 1;
+    prepareApplication();
+    TOvelProgram program(folder.filePath(QStringLiteral("PelmarOvel")));
+    program.frmMain.show();
+    if (!QTest::qWaitForWindowExposed(&program.frmMain))
+        return 1;
+    QStringList cut = cutTexts(&program.frmMain);
+    // Each note the status bar can show, as the user reaches it.
+    for (const char *value : {"x", "1e99999", "Z"}) {
+        program.frmOvel.nseValue->setText(QLatin1String(value));
+        cut << cutTexts(&program.frmMain);
+    }
+    program.frmOvel.nseValue->setText(QString());
+    cut << cutTexts(&program.frmMain);
+    cut.removeDuplicates();
+    std::fputs(cut.join(QLatin1Char('\n')).toUtf8().constData(), stdout);
+    return 0;
+}
 
 // The child's part: starts the program as PelmarOvel does (a later start) in
 // the locale it was given, and prints one text of each kind, a line each.
@@ -76,6 +152,8 @@ class TranslationsTest : public QObject
 private slots:
     void windowTexts_data();
     void windowTexts();
+    void textsShowWhole_data();
+    void textsShowWhole();
 };
 
 void TranslationsTest::windowTexts_data()
@@ -155,10 +233,44 @@ void TranslationsTest::windowTexts()
     QCOMPARE(texts, expected);
 }
 
+// Every label, button, menu title and status note, whole at the default
+// size, in each language and at twice the scale.
+void TranslationsTest::textsShowWhole_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("scale");
+    for (const char *lang : {"en_US.UTF-8", "sv_SE.UTF-8", "de_DE.UTF-8"})
+        for (const char *scale : {"1", "2"})
+            QTest::addRow("%s at %s", lang, scale) << QString::fromLatin1(lang) << QString::fromLatin1(scale);
+}
+
+void TranslationsTest::textsShowWhole()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, scale);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE", "LANG"})
+        env.remove(QLatin1String(name));
+    env.insert(QStringLiteral("LANG"), lang);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--print-cut-texts")});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()), QString());
+}
+
 int main(int argc, char *argv[])
 {
     if (argc == 2 && qstrcmp(argv[1], "--print-texts") == 0)
         return printTexts(argc, argv);
+    if (argc == 2 && qstrcmp(argv[1], "--print-cut-texts") == 0)
+        return printCutTexts(argc, argv);
     QCoreApplication app(argc, argv);
     TranslationsTest test;
     return QTest::qExec(&test, argc, argv);
