@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/TranslatableText.h"
+
 #include <string>
 #include <string_view>
 
@@ -13,7 +15,9 @@ inline constexpr std::string_view EMail = "pelmar.ovel@example.com";
 // The home page as the link shows it: host and path, no scheme.
 inline constexpr std::string_view HomePage = "www.example.com/pelmar-ovel";
 
-inline constexpr std::string_view CreditsEntry = "Dedicated to Tamara, who counted every byte";
+// Shown in the user's language, where the window has it.
+inline constexpr std::string_view CreditsEntry =
+    OVEL_TRANSLATABLE("TqvAboutForm", "Dedicated to Tamara, who counted every byte");
 
 // Percent-encodes a query value the way the payment service's own buttons do:
 // letters, digits and the underscore stay, every other byte becomes %xx in

@@ -282,7 +282,8 @@ void TfrmOvel::ConfigureAbout()
     // only once the user asks for it.
     m_host->AboutForm.configure([](TqvAboutForm &about) {
         const auto text = fromUtf8;
-        about.lbCredits->addItem(text(ovel::contact::CreditsEntry));
+        about.lbCredits->addItem(
+            QCoreApplication::translate("TqvAboutForm", std::string(ovel::contact::CreditsEntry).c_str()));
         about.lbCredits->clearSelection();
         about.setMailTo(text(ovel::contact::mailToAddress()));
         about.setHomePageTXT(text(ovel::contact::HomePage));

@@ -361,4 +361,11 @@
         <translation>Exabyte (SI)</translation>
     </message>
 </context>
+<context>
+    <name>TqvAboutForm</name>
+    <message>
+        <source>Dedicated to Tamara, who counted every byte</source>
+        <translation>Tamara gewidmet, die jedes Byte gezählt hat</translation>
+    </message>
+</context>
 </TS>

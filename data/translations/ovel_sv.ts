@@ -361,4 +361,11 @@
         <translation>exabyte (SI)</translation>
     </message>
 </context>
+<context>
+    <name>TqvAboutForm</name>
+    <message>
+        <source>Dedicated to Tamara, who counted every byte</source>
+        <translation>Tillägnad Tamara, som räknade varje byte</translation>
+    </message>
+</context>
 </TS>

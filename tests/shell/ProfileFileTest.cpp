@@ -901,7 +901,11 @@ TEST_F(ProfileFileTest, SimultaneousSavesAllLandWhole)
                                   top = std::to_string(round % 2), place = std::to_string(w * 1000000 + round);
                 const KeyValue save[] = {{key, own}, {"Slim", slim}, {"StayOnTop", top}, {"Left", place}, {"Top", place}};
                 try {
-                    writeStrings(file, "Main", save);
+                    // Four writers saving back to back can keep one waiting
+                    // past the usual bound on a loaded machine; the bound has
+                    // its own test, this one measures only that saves exclude
+                    // each other.
+                    writeStrings(file, "Main", save, std::chrono::minutes(1));
                 } catch (const std::exception &) {
                     ++counts.failed;
                     continue;
