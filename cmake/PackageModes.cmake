@@ -20,10 +20,13 @@
 # absolute path into its md5sums; it is unpacked, put right and packed again
 # with dpkg-deb, which takes its times from SOURCE_DATE_EPOCH. On the way its
 # doc folder comes to point at the main package's, whose copyright and
-# changelog cover it, as in the debug-symbol packages debhelper makes.
+# changelog cover it, and it names the main package as its source, so that
+# lintian sees the two as one source's, as in the debug-symbol packages
+# debhelper makes.
 
 if(CPACK_PACKAGE_FILES)
-  # cpack lists the .deb, not the debug-symbol package beside it.
+  # cpack lists the .deb, and CMake 3.25 the debug-symbol package beside it
+  # too, which another version may leave out; each is put right once.
   set(packages "")
   foreach(file IN LISTS CPACK_PACKAGE_FILES)
     list(APPEND packages "${file}")
@@ -32,6 +35,7 @@ if(CPACK_PACKAGE_FILES)
       list(APPEND packages "${dbgsym}")
     endif()
   endforeach()
+  list(REMOVE_DUPLICATES packages)
   foreach(file IN LISTS packages)
     if(file MATCHES "\\.ddeb$")
       set(tree "${file}.tree")
@@ -41,6 +45,10 @@ if(CPACK_PACKAGE_FILES)
       string(REGEX REPLACE "  [^\n]*-dbgsym/" "  " sums "${sums}")
       file(WRITE "${tree}/DEBIAN/md5sums" "${sums}")
       string(REGEX REPLACE "^.*/([^/_]+)-dbgsym_[^/]*$" "\\1" main "${file}")
+      file(READ "${tree}/DEBIAN/control" control)
+      string(REPLACE "\nPackage: ${main}-dbgsym\n" "\nPackage: ${main}-dbgsym\nSource: ${main}\n" control "\n${control}")
+      string(SUBSTRING "${control}" 1 -1 control)
+      file(WRITE "${tree}/DEBIAN/control" "${control}")
       file(MAKE_DIRECTORY "${tree}/usr/share/doc")
       file(CREATE_LINK "${main}" "${tree}/usr/share/doc/${main}-dbgsym" SYMBOLIC)
       file(GLOB_RECURSE entries LIST_DIRECTORIES TRUE "${tree}/*")

@@ -111,18 +111,16 @@ if [ -f "$deb" ]; then
   [ "$(stat -c %a "$deb")" = 644 ] || fail "the package file is mode $(stat -c %a "$deb"), not 644"
   odd=$(dpkg-deb -c "$deb" | grep -vE '^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x) root/root ' || true)
   [ -z "$odd" ] || fail "the package holds entries with odd modes or owners: $odd"
-  # lintian on a package, with what it says shown; no error or warning passes.
-  lint() {
-    lintian -I -E --pedantic "$1" 2>&1 | grep -v '^running with root privileges' >"$work/lintian.log" || true
-    cat "$work/lintian.log"
-    if grep -qE '^[EW]:' "$work/lintian.log"; then fail "lintian reports errors or warnings on $(basename "$1")"; fi
-    if grep -q 'hardening-' "$work/lintian.log"; then fail "lintian finds a binary without Debian's hardening"; fi
-  }
-  lint "$deb"
-  # The debug information went into a package of its own, compressed.
+  # The debug information went into a package of its own, compressed;
+  # lintian sees the two packages together, as the one source's.
   dbgsym=$work/package/pelmar-ovel-dbgsym_${version}_amd64.ddeb
+  packages=("$deb")
+  [ -f "$dbgsym" ] && packages+=("$dbgsym")
+  lintian -I -E --pedantic "${packages[@]}" 2>&1 | grep -v '^running with root privileges' >"$work/lintian.log" || true
+  cat "$work/lintian.log"
+  grep -qE '^[EWI]:' "$work/lintian.log" && fail "lintian reports errors, warnings or notes"
+  grep -q 'hardening-' "$work/lintian.log" && fail "lintian finds a binary without Debian's hardening"
   if [ -f "$dbgsym" ]; then
-    lint "$dbgsym"
     dpkg-deb -c "$dbgsym" >"$work/dbgsym.list"
     grep -q '/usr/lib/debug/.build-id/' "$work/dbgsym.list" || fail "the debug-symbol package holds no debug information"
     dpkg-deb -x "$dbgsym" "$work/dbgsym"
