@@ -87,7 +87,7 @@ std::optional<version::VersionRecord> recordOf(const std::string &path, std::str
 std::string ownVersionText()
 {
     const version::VersionRecord record = ownRecord();
-    return "ovel (" + record.ProductName + ") " + record.FileVersion + "\n" + record.LegalCopyright + "\n";
+    return "ovel (" + record.ProductName + ") " + record.ProductVersion + "\n" + record.LegalCopyright + "\n";
 }
 
 std::optional<std::string> versionInfoText(const std::string &path, std::string &problem)

@@ -10,7 +10,7 @@
 namespace ovel::cli {
 
 // What `ovel --version` prints, as GNU tools word it: "ovel (<ProductName>)
-// <FileVersion>" and the LegalCopyright line, from the version record
+// <ProductVersion>" and the LegalCopyright line, from the version record
 // compiled into the running program, so it needs neither its own file nor
 // /proc. Never fails.
 std::string ownVersionText();

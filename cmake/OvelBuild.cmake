@@ -16,12 +16,13 @@ else()
   message(STATUS "Xvfb, openbox, xdotool or xdpyinfo is missing: the real-desktop test tier is not run")
 endif()
 
-# Sets <prefix>_MAJOR, _MINOR, _PATCH and _TWEAK from project(VERSION), a
-# missing part counting as 0.
+# Sets <prefix>_MAJOR, _MINOR, _PATCH and _TWEAK from the file version
+# (OVEL_FILE_VERSION), a missing part counting as 0.
 function(ovel_version_parts prefix)
+  string(REPLACE "." ";" parts "${OVEL_FILE_VERSION}")
   foreach(part MAJOR MINOR PATCH TWEAK)
-    set(v "${CMAKE_PROJECT_VERSION_${part}}")
-    if(v STREQUAL "")
+    list(POP_FRONT parts v)
+    if("${v}" STREQUAL "")
       set(v 0)
     endif()
     set(${prefix}_${part} ${v} PARENT_SCOPE)
@@ -36,12 +37,15 @@ function(ovel_fuzz_coverage target)
 endfunction()
 
 # Gives <target> the project's version resource in its ".ovel_version"
-# section, generated from the version values of the top-level CMakeLists.txt.
+# section, generated from the version values of the top-level CMakeLists.txt:
+# the file version (OVEL_FILE_VERSION) in the fixed information and
+# FileVersion, the product's (project(VERSION)) in ProductVersion.
 #   ovel_embed_version_resource(<target> <InternalName> <OriginalFilename> <FileDescription>)
 function(ovel_embed_version_resource target internal_name original_filename description)
   ovel_version_parts(version)
   set(fields
-    company OVEL_COMPANY_NAME description description version CMAKE_PROJECT_VERSION
+    company OVEL_COMPANY_NAME description description version OVEL_FILE_VERSION
+    product_version CMAKE_PROJECT_VERSION
     internal internal_name copyright OVEL_COPYRIGHT original original_filename
     product OVEL_PRODUCT_NAME)
   while(fields)
@@ -60,7 +64,7 @@ namespace {
 constexpr ovel::version::EmbeddedVersion Version{
     @version_MAJOR@, @version_MINOR@, @version_PATCH@, @version_TWEAK@,
     u"@text_company@", u"@text_description@", u"@text_version@", u"@text_internal@",
-    u"@text_copyright@", u"@text_original@", u"@text_product@", u"@text_version@",
+    u"@text_copyright@", u"@text_original@", u"@text_product@", u"@text_product_version@",
 };
 } // namespace
 

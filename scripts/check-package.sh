@@ -2,7 +2,8 @@
 # Checks what an install and the Debian package hold, without installing
 # anything into this machine: the staged install tree's file list, that the
 # staged programs find their pieces, the desktop entry, the AppStream record,
-# the manual pages, the bash completion, and lintian on the package. It all
+# the manual pages, the bash completion, lintian on the package and its
+# debug-symbol package, and an upgrade in a scratch root. It all
 # runs under umask 077, the strictest a packager may have: what it makes must
 # still be readable by everyone, and lintian may not warn about anything.
 # Usage: scripts/check-package.sh [BUILD_DIR]   (default: build, already built)
@@ -64,8 +65,8 @@ if ! appstreamcli validate --no-net --pedantic "$stage"/usr/share/metainfo/*.xml
   cat "$work/as.log" >&2
 fi
 if command -v appstream-util >/dev/null; then
-  appstream-util validate-relax --nonet "$stage"/usr/share/metainfo/*.xml >"$work/au.log" 2>&1 ||
-    { fail "appstream-util validate-relax --nonet"; cat "$work/au.log" >&2; }
+  appstream-util validate-strict --nonet "$stage"/usr/share/metainfo/*.xml >"$work/au.log" 2>&1 ||
+    { fail "appstream-util validate-strict --nonet"; cat "$work/au.log" >&2; }
 fi
 
 echo "--- manual pages"
@@ -110,17 +111,25 @@ if [ -f "$deb" ]; then
   [ "$(stat -c %a "$deb")" = 644 ] || fail "the package file is mode $(stat -c %a "$deb"), not 644"
   odd=$(dpkg-deb -c "$deb" | grep -vE '^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x) root/root ' || true)
   [ -z "$odd" ] || fail "the package holds entries with odd modes or owners: $odd"
-  lintian -I -E --pedantic "$deb" 2>&1 | grep -v '^running with root privileges' >"$work/lintian.log" || true
-  cat "$work/lintian.log"
-  grep -qE '^[EW]:' "$work/lintian.log" && fail "lintian reports errors or warnings"
-  grep -q 'hardening-' "$work/lintian.log" && fail "lintian finds a binary without Debian's hardening"
-  # The debug information went into a package of its own.
+  # The debug information went into a package of its own, compressed;
+  # lintian sees the two packages together, as the one source's.
   dbgsym=$work/package/pelmar-ovel-dbgsym_${version}_amd64.ddeb
+  packages=("$deb")
+  [ -f "$dbgsym" ] && packages+=("$dbgsym")
+  lintian -I -E --pedantic "${packages[@]}" 2>&1 | grep -v '^running with root privileges' >"$work/lintian.log" || true
+  cat "$work/lintian.log"
+  grep -qE '^[EWI]:' "$work/lintian.log" && fail "lintian reports errors, warnings or notes"
+  grep -q 'hardening-' "$work/lintian.log" && fail "lintian finds a binary without Debian's hardening"
   if [ -f "$dbgsym" ]; then
     dpkg-deb -c "$dbgsym" >"$work/dbgsym.list"
     grep -q '/usr/lib/debug/.build-id/' "$work/dbgsym.list" || fail "the debug-symbol package holds no debug information"
+    dpkg-deb -x "$dbgsym" "$work/dbgsym"
+    while IFS= read -r -d '' debug; do
+      readelf -SW "$debug" 2>/dev/null | grep -E ' \.debug_info ' | grep -qE ' [A-Z]*C[A-Z]* +[0-9]+ +[0-9]+ +[0-9]+$' ||
+        fail "the debug information of ${debug#"$work/dbgsym"} is not compressed"
+    done < <(find "$work/dbgsym/usr/lib/debug" -type f -name '*.debug' -print0)
     [ "$(stat -c %a "$dbgsym")" = 644 ] || fail "the debug-symbol package file is mode $(stat -c %a "$dbgsym"), not 644"
-    odd=$(grep -vE '^(drwxr-xr-x|-rw-r--r--) root/root ' "$work/dbgsym.list" || true)
+    odd=$(grep -vE '^(drwxr-xr-x|-rw-r--r--|lrwxrwxrwx) root/root ' "$work/dbgsym.list" || true)
     [ -z "$odd" ] || fail "the debug-symbol package holds entries with odd modes or owners: $odd"
   else
     fail "cpack made no $(basename "$dbgsym")"
@@ -130,6 +139,40 @@ if [ -f "$deb" ]; then
   for file in "$deb" "$dbgsym"; do
     cmp -s "$file" "$work/again/$(basename "$file")" || fail "two packagings of one commit differ: $(basename "$file")"
   done
+
+  echo "--- upgrade from the release before"
+  # The package must replace the one released before it (the changelog's
+  # second entry), or apt keeps that one as "already the newest version".
+  # dpkg decides by the version alone, so the older package is this one
+  # stamped with the older version; both go into a scratch root.
+  previous=$(dpkg-parsechangelog -l data/changelog --offset 1 --count 1 -S Version)
+  if [ -z "$previous" ]; then
+    fail "data/changelog names no release before $version"
+  elif ! dpkg --compare-versions "$version" gt "$previous"; then
+    fail "the package's version $version is not newer than the release before, $previous"
+  elif [ "$(id -u)" = 0 ]; then
+    dpkg-deb -R "$deb" "$work/previous"
+    sed -i "s/^Version: .*/Version: $previous/" "$work/previous/DEBIAN/control"
+    dpkg-deb --root-owner-group -b "$work/previous" "$work/previous.deb" >/dev/null
+    root=$work/root
+    mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+    touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
+    # Its dependencies are this machine's, not the scratch root's.
+    scratch_dpkg() { dpkg --root="$root" --log="$work/dpkg.log" --force-depends "$@" >>"$work/dpkg.out" 2>&1; }
+    if scratch_dpkg -i "$work/previous.deb" && scratch_dpkg -i "$deb"; then
+      installed=$(dpkg-query --admindir="$root/var/lib/dpkg" -W -f '${Version}' pelmar-ovel)
+      [ "$installed" = "$version" ] || fail "after the upgrade the scratch root holds $installed, not $version"
+      grep -q " upgrade pelmar-ovel:amd64 $previous $version\$" "$work/dpkg.log" ||
+        fail "dpkg did not log an upgrade from $previous to $version"
+      [ "$("$root/usr/bin/ovel" --version | head -n 1)" = "ovel (Pelmar Ovel) $version" ] ||
+        fail "the upgraded ovel --version is not $version"
+    else
+      fail "installing $previous and then $version into a scratch root"
+      cat "$work/dpkg.out" >&2
+    fi
+  else
+    echo "(not root: the upgrade is checked by the versions only)"
+  fi
 else
   fail "cpack made no $(basename "$deb")"
 fi

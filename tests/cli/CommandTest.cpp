@@ -347,7 +347,7 @@ TEST(Command, HelpAndVersion)
         EXPECT_LE(line.size(), 80u) << line;
     const Outcome version = runWith({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "ovel (Pelmar Ovel) 1.0.0.5\nCopyright (c) 2026 Pelmar\n");
+    EXPECT_EQ(version.out, "ovel (Pelmar Ovel) 1.1.0.0\nCopyright (c) 2026 Pelmar\n");
 }
 
 TEST(Command, VersionInfoTakesOnePath)
@@ -539,10 +539,10 @@ TEST(Command, OptionsAnywhereBeforeTheEndOfOptions)
         {"PathNamedLikeAnOption", {"--files", "--", folder.path() + "/--"}, 0, "1,024.00  Byte       B < "},
         {"ValueAfterEndOfOptions", {"--", "-2", "KB"}, 0, "-2,048.00  Byte       B   "},
         // As in GNU programs, the first of --help and --version is the command.
-        {"VersionWithOperands", {"--version", "extra", "junk"}, 0, "ovel (Pelmar Ovel) 1.0.0.5"},
+        {"VersionWithOperands", {"--version", "extra", "junk"}, 0, "ovel (Pelmar Ovel) 1.1.0.0"},
         {"HelpWithOperand", {"--help", "5"}, 0, "Usage: ovel [OPTION...] [--] VALUE [UNIT]"},
         {"HelpBeforeVersion", {"--help", "--version"}, 0, "Usage: ovel [OPTION...] [--] VALUE [UNIT]"},
-        {"VersionBeforeHelp", {"--version", "-h"}, 0, "ovel (Pelmar Ovel) 1.0.0.5"},
+        {"VersionBeforeHelp", {"--version", "-h"}, 0, "ovel (Pelmar Ovel) 1.1.0.0"},
         {"HelpBeforeAWrongOption", {"--files", "--help", "--bogus"}, 0, "Usage: ovel [OPTION...] [--] VALUE [UNIT]"},
         {"WrongOptionBeforeHelp", {"--bogus", "--help"}, 2, ""},
         {"VersionInfoAndFiles", {"--version-info", "--files", "x"}, 2, ""},

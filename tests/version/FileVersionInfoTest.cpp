@@ -45,7 +45,8 @@ TEST(ReadFileVersionInfo, OwnExecutable)
     info.Comments = QStringLiteral("left over");
     ReadFileVersionInfo(ownPath(), info);
     EXPECT_EQ(info.ProductName, QStringLiteral(OVEL_TEST_PRODUCT_NAME));
-    EXPECT_EQ(info.FileVersion, QStringLiteral(OVEL_TEST_VERSION));
+    EXPECT_EQ(info.FileVersion, QStringLiteral(OVEL_TEST_FILE_VERSION));
+    EXPECT_EQ(info.ProductVersion, QStringLiteral(OVEL_TEST_PRODUCT_VERSION));
     EXPECT_EQ(info.LegalCopyright, QStringLiteral(OVEL_TEST_COPYRIGHT));
     EXPECT_EQ(info.InternalName, QStringLiteral("fileversioninfo_test"));
     EXPECT_EQ(info.FileType, QStringLiteral("Application"));

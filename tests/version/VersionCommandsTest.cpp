@@ -34,7 +34,7 @@ const std::vector<std::string> FieldNames = {
 TEST(VersionCommands, OwnVersionIsTheCompiledInRecord)
 {
     EXPECT_EQ(ovel::cli::ownVersionText(),
-              "ovel (" OVEL_TEST_PRODUCT_NAME ") " OVEL_TEST_VERSION "\n" OVEL_TEST_COPYRIGHT "\n");
+              "ovel (" OVEL_TEST_PRODUCT_NAME ") " OVEL_TEST_PRODUCT_VERSION "\n" OVEL_TEST_COPYRIGHT "\n");
 }
 
 // The text of versionInfoText for a path that must be readable.
@@ -53,9 +53,10 @@ TEST(VersionCommands, VersionInfoListsEveryFieldInOrder)
     ASSERT_EQ(got.size(), FieldNames.size());
     for (std::size_t i = 0; i < got.size(); ++i)
         EXPECT_EQ(got[i].substr(0, FieldNames[i].size() + 2), FieldNames[i] + ": ") << got[i];
-    EXPECT_EQ(got[3], "FileVersion: " OVEL_TEST_VERSION);
+    EXPECT_EQ(got[3], "FileVersion: " OVEL_TEST_FILE_VERSION);
     EXPECT_EQ(got[4], "InternalName: versioncommands_test");
     EXPECT_EQ(got[8], "ProductName: " OVEL_TEST_PRODUCT_NAME);
+    EXPECT_EQ(got[9], "ProductVersion: " OVEL_TEST_PRODUCT_VERSION);
     EXPECT_EQ(got[13], "FileType: Application");
     EXPECT_EQ(got[15], "IsPreRelease: false");
     // The type name comes from the Qt module beside the executable when the

@@ -467,8 +467,8 @@ TEST(ElfSection, OwnExecutableCarriesTheProjectVersion)
     EXPECT_EQ(r.ProductName, OVEL_TEST_PRODUCT_NAME);
     EXPECT_EQ(r.CompanyName, OVEL_TEST_COMPANY_NAME);
     EXPECT_EQ(r.LegalCopyright, OVEL_TEST_COPYRIGHT);
-    EXPECT_EQ(r.FileVersion, OVEL_TEST_VERSION);
-    EXPECT_EQ(r.ProductVersion, OVEL_TEST_VERSION);
+    EXPECT_EQ(r.FileVersion, OVEL_TEST_FILE_VERSION);
+    EXPECT_EQ(r.ProductVersion, OVEL_TEST_PRODUCT_VERSION);
     EXPECT_EQ(r.InternalName, "versioncore_test");
     EXPECT_EQ(r.OriginalFilename, "versioncore_test");
     EXPECT_EQ(r.FileDescription, "Version reader tests");
