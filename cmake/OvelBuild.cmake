@@ -16,10 +16,10 @@ else()
   message(STATUS "Xvfb, openbox, xdotool or xdpyinfo is missing: the real-desktop test tier is not run")
 endif()
 
-# Sets <prefix>_MAJOR, _MINOR, _PATCH and _TWEAK from the file version
-# (OVEL_FILE_VERSION), a missing part counting as 0.
-function(ovel_version_parts prefix)
-  string(REPLACE "." ";" parts "${OVEL_FILE_VERSION}")
+# Sets <prefix>_MAJOR, _MINOR, _PATCH and _TWEAK from a dotted version, a
+# missing part counting as 0.
+function(ovel_version_parts prefix version)
+  string(REPLACE "." ";" parts "${version}")
   foreach(part MAJOR MINOR PATCH TWEAK)
     list(POP_FRONT parts v)
     if("${v}" STREQUAL "")
@@ -38,11 +38,12 @@ endfunction()
 
 # Gives <target> the project's version resource in its ".ovel_version"
 # section, generated from the version values of the top-level CMakeLists.txt:
-# the file version (OVEL_FILE_VERSION) in the fixed information and
-# FileVersion, the product's (project(VERSION)) in ProductVersion.
+# the file version (OVEL_FILE_VERSION) and the product's (project(VERSION)),
+# each in the fixed information and as text (FileVersion, ProductVersion).
 #   ovel_embed_version_resource(<target> <InternalName> <OriginalFilename> <FileDescription>)
 function(ovel_embed_version_resource target internal_name original_filename description)
-  ovel_version_parts(version)
+  ovel_version_parts(version ${OVEL_FILE_VERSION})
+  ovel_version_parts(product ${CMAKE_PROJECT_VERSION})
   set(fields
     company OVEL_COMPANY_NAME description description version OVEL_FILE_VERSION
     product_version CMAKE_PROJECT_VERSION
@@ -62,7 +63,8 @@ function(ovel_embed_version_resource target internal_name original_filename desc
 
 namespace {
 constexpr ovel::version::EmbeddedVersion Version{
-    @version_MAJOR@, @version_MINOR@, @version_PATCH@, @version_TWEAK@,
+    {@version_MAJOR@, @version_MINOR@, @version_PATCH@, @version_TWEAK@},
+    {@product_MAJOR@, @product_MINOR@, @product_PATCH@, @product_TWEAK@},
     u"@text_company@", u"@text_description@", u"@text_version@", u"@text_internal@",
     u"@text_copyright@", u"@text_original@", u"@text_product@", u"@text_product_version@",
 };

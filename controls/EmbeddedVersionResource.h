@@ -14,12 +14,22 @@
 
 namespace ovel::version {
 
-struct EmbeddedVersion
+// A version's four numbers, as the fixed information holds them.
+struct VersionNumbers
 {
     std::uint16_t Major = 0;
     std::uint16_t Minor = 0;
     std::uint16_t Patch = 0;
     std::uint16_t Build = 0;
+
+    constexpr std::uint32_t high() const { return (std::uint32_t{Major} << 16) | Minor; }
+    constexpr std::uint32_t low() const { return (std::uint32_t{Patch} << 16) | Build; }
+};
+
+struct EmbeddedVersion
+{
+    VersionNumbers File;
+    VersionNumbers Product;
     std::u16string_view CompanyName;
     std::u16string_view FileDescription;
     std::u16string_view FileVersion;
@@ -108,14 +118,12 @@ constexpr void writeString(Writer &w, std::u16string_view key, std::u16string_vi
 constexpr void write(Writer &w, const EmbeddedVersion &v)
 {
     const std::size_t root = w.open(u"VS_VERSION_INFO", 13 * 4, false);
-    const std::uint32_t high = (std::uint32_t{v.Major} << 16) | v.Minor;
-    const std::uint32_t low = (std::uint32_t{v.Patch} << 16) | v.Build;
     w.u32(0xFEEF04BD); // signature
     w.u32(0x00010000); // structure version 1.0
-    w.u32(high);       // file version
-    w.u32(low);
-    w.u32(high);       // product version
-    w.u32(low);
+    w.u32(v.File.high());
+    w.u32(v.File.low());
+    w.u32(v.Product.high());
+    w.u32(v.Product.low());
     w.u32(0x3F);       // flags mask: every defined flag is meaningful
     w.u32(0);          // flags: a plain release build
     w.u32(0);          // operating system: not a Windows one

@@ -484,10 +484,10 @@ TEST(ElfSection, OwnExecutableCarriesTheProjectVersion)
     EXPECT_EQ(fixed->FileFlags, 0u);
     EXPECT_EQ(fixed->FileFlagsMask, 0x3Fu);
     EXPECT_EQ(fixed->FileType, 1u);
-    EXPECT_EQ(fixed->FileVersionMS, OVEL_TEST_VERSION_MS);
-    EXPECT_EQ(fixed->FileVersionLS, OVEL_TEST_VERSION_LS);
-    EXPECT_EQ(fixed->ProductVersionMS, OVEL_TEST_VERSION_MS);
-    EXPECT_EQ(fixed->ProductVersionLS, OVEL_TEST_VERSION_LS);
+    EXPECT_EQ(fixed->FileVersionMS, OVEL_TEST_FILE_VERSION_MS);
+    EXPECT_EQ(fixed->FileVersionLS, OVEL_TEST_FILE_VERSION_LS);
+    EXPECT_EQ(fixed->ProductVersionMS, OVEL_TEST_PRODUCT_VERSION_MS);
+    EXPECT_EQ(fixed->ProductVersionLS, OVEL_TEST_PRODUCT_VERSION_LS);
     const auto translation = ovel::version::QueryValue(resource, "\\VarFileInfo\\Translation");
     ASSERT_TRUE(translation.has_value());
     EXPECT_EQ(vtest::Bytes(translation->bytes.begin(), translation->bytes.end()),
