@@ -179,6 +179,7 @@ void TfrmOvel::createControls()
     btClear->setFixedSize(ClearButtonSize, ClearButtonSize);
     // "C" is what the eye reads; a screen reader says what it does.
     btClear->setAccessibleName(QCoreApplication::translate("TfrmOvel", "Clear value"));
+    btClear->setToolTip(QCoreApplication::translate("TfrmOvel", "Clear the value and the listing"));
 
     cbDenomination = new QComboBox(pnInput);
     cbDenomination->setObjectName(QStringLiteral("cbDenomination"));
@@ -191,6 +192,7 @@ void TfrmOvel::createControls()
         cbDenomination->addItem(QCoreApplication::translate("TfrmOvel", std::string(unit.selectorText).c_str()));
     cbDenomination->setCurrentIndex(0);
     cbDenomination->setAccessibleName(QCoreApplication::translate("TfrmOvel", "Unit"));
+    cbDenomination->setToolTip(QCoreApplication::translate("TfrmOvel", "The unit of the value typed"));
     // Screen readers on Linux name a combo box after its current item and
     // take its name from the label that labels it: one that is never shown.
     lbUnit = new QLabel(QCoreApplication::translate("TfrmOvel", "Unit"), pnInput);
@@ -203,6 +205,8 @@ void TfrmOvel::createControls()
     cxFixDec->setChecked(true);
     cxFixDec->setGeometry(QRect(FixDecBoxAt, QSize(cxFixDec->sizeHint().width(), FixDecBoxHeight)));
     cxFixDec->setAccessibleName(QCoreApplication::translate("TfrmOvel", "Fixed Format"));
+    cxFixDec->setToolTip(
+        QCoreApplication::translate("TfrmOvel", "Two decimals and grouped digits; off: up to 15 significant digits"));
 
     lbFixDec = new QLabel(pnInput);
     lbFixDec->setObjectName(QStringLiteral("lbFixDec"));
@@ -326,6 +330,7 @@ void TfrmOvel::BuildValueEditor()
     cbDenomination->move(cbDenomination->x(), nseValue->height() + 1);
 
     lbFixDec->setText(cxFixDec->text());
+    lbFixDec->setToolTip(cxFixDec->toolTip());
     lbFixDec->adjustSize();
     lbFixDec->move(cxFixDec->pos() + FixDecCaptionOffset);
     cxFixDec->resize(FixDecBoxCutWidth, cxFixDec->height());

@@ -360,6 +360,18 @@
         <source>exabyte (SI)</source>
         <translation>Exabyte (SI)</translation>
     </message>
+    <message>
+        <source>Clear the value and the listing</source>
+        <translation>Wert und Liste leeren</translation>
+    </message>
+    <message>
+        <source>The unit of the value typed</source>
+        <translation>Die Einheit des eingegebenen Werts</translation>
+    </message>
+    <message>
+        <source>Two decimals and grouped digits; off: up to 15 significant digits</source>
+        <translation>Zwei Nachkommastellen mit Tausendertrennung; aus: bis zu 15 gültige Ziffern</translation>
+    </message>
 </context>
 <context>
     <name>TqvAboutForm</name>

@@ -360,6 +360,18 @@
         <source>exabyte (SI)</source>
         <translation>exabyte (SI)</translation>
     </message>
+    <message>
+        <source>Clear the value and the listing</source>
+        <translation>Töm värdet och listan</translation>
+    </message>
+    <message>
+        <source>The unit of the value typed</source>
+        <translation>Enheten för det inskrivna värdet</translation>
+    </message>
+    <message>
+        <source>Two decimals and grouped digits; off: up to 15 significant digits</source>
+        <translation>Två decimaler och grupperade siffror; av: upp till 15 värdesiffror</translation>
+    </message>
 </context>
 <context>
     <name>TqvAboutForm</name>

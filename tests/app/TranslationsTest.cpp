@@ -136,6 +136,7 @@ int printTexts(int argc, char *argv[])
         composedError,
         firstEditItem,
         program.frmMain.actExit->shortcut().toString(QKeySequence::NativeText),
+        program.frmOvel.cxFixDec->toolTip(),
     };
     std::fputs(texts.join(QLatin1Char('\n')).toUtf8().constData(), stdout);
     return 0;
@@ -169,7 +170,8 @@ void TranslationsTest::windowTexts_data()
         QStringLiteral("Clear value"), QStringLiteral("0"),
     };
     const QStringList englishAfterNote{QStringLiteral("Unable to write to /home/\u00e5/PelmarOvel.ini."),
-                                       QStringLiteral("&Undo"), QStringLiteral("Ctrl+Q")};
+                                       QStringLiteral("&Undo"), QStringLiteral("Ctrl+Q"),
+                                       QStringLiteral("Two decimals and grouped digits; off: up to 15 significant digits")};
     const QStringList swedish{
         QStringLiteral("&Arkiv"), QStringLiteral("A&lltid överst"), QStringLiteral("&Hjälp"),
         QStringLiteral("Skriv ett värde, eller släpp fil(er) för att räkna om storleken."),
@@ -192,11 +194,13 @@ void TranslationsTest::windowTexts_data()
         return german + QStringList{QStringLiteral("Keine Zahl; das Dezimaltrennzeichen ist hier „%1“.")
                                         .arg(QLatin1String(separator)),
                                     QStringLiteral("In /home/\u00e5/PelmarOvel.ini kann nicht geschrieben werden."),
-                                    QStringLiteral("&Rückgängig"), QStringLiteral("Strg+Q")};
+                                    QStringLiteral("&Rückgängig"), QStringLiteral("Strg+Q"),
+                                    QStringLiteral("Zwei Nachkommastellen mit Tausendertrennung; aus: bis zu 15 gültige Ziffern")};
     };
     const QStringList swedishWithNote = swedish + QStringList{QStringLiteral("Inget tal här; decimaltecknet är ”,”."),
                                                               QStringLiteral("Kan inte skriva till /home/\u00e5/PelmarOvel.ini."),
-                                                              QStringLiteral("&Ångra"), QStringLiteral("Ctrl+Q")};
+                                                              QStringLiteral("&Ångra"), QStringLiteral("Ctrl+Q"),
+                                                              QStringLiteral("Två decimaler och grupperade siffror; av: upp till 15 värdesiffror")};
     QTest::newRow("Swedish") << QString() << QStringLiteral("sv_SE.UTF-8") << swedishWithNote;
     QTest::newRow("German") << QString() << QStringLiteral("de_DE.UTF-8") << germanWith(",");
     QTest::newRow("GermanOfSwitzerland") << QString() << QStringLiteral("de_CH.UTF-8") << germanWith(".");
