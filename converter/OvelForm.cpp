@@ -16,6 +16,7 @@
 #include "ui/WindowsFonts.h"
 
 #include <QAction>
+#include <QAccessible>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
@@ -123,8 +124,11 @@ void spaceRowsEvenly(QTextEdit *listing)
     const qreal rowHeight = std::ceil(metrics.lineSpacing());
     const qreal baselineShift = rowHeight * 4 / 5 - metrics.ascent() - std::max(metrics.leading(), qreal(0));
 
-    // The text stays as it was written: no second word of a change.
+    // Spacing is no change of the text: neither the listing nor its
+    // document tells of one (a screen reader would hear the whole listing
+    // replaced by itself).
     const QSignalBlocker quiet(listing);
+    const QSignalBlocker quietDocument(listing->document());
     QTextDocument *document = listing->document();
     QTextBlockFormat row;
     row.setLineHeight(rowHeight, QTextBlockFormat::FixedHeight);
@@ -136,6 +140,31 @@ void spaceRowsEvenly(QTextEdit *listing)
     frame.setTopMargin(-baselineShift);
     frame.setBottomMargin(baselineShift);
     document->rootFrame()->setFrameFormat(frame);
+}
+
+// Puts a new listing in, spaced, and tells a screen reader of it once, with
+// the text that went and the text that came. Left to itself Qt tells of a
+// replaced text in blanks, and of the spacing as a second replacement.
+void replaceListing(QTextEdit *listing, const QString &text)
+{
+    const QString old = listing->toPlainText();
+    {
+        const QSignalBlocker quietDocument(listing->document());
+        listing->setPlainText(text);
+    }
+    spaceRowsEvenly(listing);
+    if (text == old)
+        return;
+    if (old.isEmpty()) {
+        QAccessibleTextInsertEvent inserted(listing, 0, text);
+        QAccessible::updateAccessibility(&inserted);
+    } else if (text.isEmpty()) {
+        QAccessibleTextRemoveEvent removed(listing, 0, old);
+        QAccessible::updateAccessibility(&removed);
+    } else {
+        QAccessibleTextUpdateEvent replaced(listing, 0, old, text);
+        QAccessible::updateAccessibility(&replaced);
+    }
 }
 
 } // namespace
@@ -388,10 +417,8 @@ void TfrmOvel::showListing(bool changed)
     const QString text = rows.join(QLatin1Char('\n'));
     // A new size of the listing alone keeps the caret and a selection where
     // the rows stay as they are.
-    if (changed || text != meResult->toPlainText()) {
-        meResult->setPlainText(text);
-        spaceRowsEvenly(meResult);
-    }
+    if (changed || text != meResult->toPlainText())
+        replaceListing(meResult, text);
     fitListingWidth();
 }
 

@@ -138,13 +138,15 @@ QString Node::line() const
 
 namespace {
 
-// Keeps the source of each "showing" state change on the bus.
+// Keeps the source of each "showing" state change on the bus, and each
+// change of an object's text.
 class ShowingListener : public QObject
 {
     Q_OBJECT
 
 public:
     QList<Reference> heard;
+    QList<TextChange> textChanges;
 
 public slots:
     void stateChanged(const QDBusMessage &message)
@@ -152,6 +154,18 @@ public slots:
         const QVariantList arguments = message.arguments();
         if (arguments.size() >= 2 && arguments[0].toString() == QLatin1String("showing") && arguments[1].toInt() == 1)
             heard.append({message.service(), message.path()});
+    }
+    // (detail, start, length, the text as a variant, ...), as the bridges send it.
+    void textChanged(const QDBusMessage &message)
+    {
+        const QVariantList arguments = message.arguments();
+        if (arguments.size() < 4)
+            return;
+        QVariant text = arguments[3];
+        if (text.canConvert<QDBusVariant>())
+            text = text.value<QDBusVariant>().variant();
+        textChanges.append({{message.service(), message.path()}, arguments[0].toString(), arguments[1].toInt(),
+                            arguments[2].toInt(), text.toString()});
     }
 };
 
@@ -349,6 +363,9 @@ QString Session::listenForShowing()
     if (!bus().connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
                        QStringLiteral("StateChanged"), heard.get(), SLOT(stateChanged(QDBusMessage))))
         return QStringLiteral("no match on the accessibility bus: ") + bus().lastError().message();
+    if (!bus().connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
+                       QStringLiteral("TextChanged"), heard.get(), SLOT(textChanged(QDBusMessage))))
+        return QStringLiteral("no match on the accessibility bus: ") + bus().lastError().message();
     listener = std::move(heard);
     // A program's bridge sends only the events some listener has asked the
     // registry for; "object:" asks for all of an object's.
@@ -372,6 +389,25 @@ QList<Reference> Session::heardShowing() const
 {
     const auto *heard = static_cast<const ShowingListener *>(listener.get());
     return heard ? heard->heard : QList<Reference>();
+}
+
+QList<TextChange> Session::heardTextChanges() const
+{
+    const auto *heard = static_cast<const ShowingListener *>(listener.get());
+    return heard ? heard->textChanges : QList<TextChange>();
+}
+
+void Session::forgetTextChanges()
+{
+    if (auto *heard = static_cast<ShowingListener *>(listener.get()))
+        heard->textChanges.clear();
+}
+
+bool Session::setTextContents(const Reference &object, const QString &text) const
+{
+    const QVariantList answer =
+        call(object, QStringLiteral("org.a11y.atspi.EditableText"), QStringLiteral("SetTextContents"), {text});
+    return !answer.isEmpty() && answer.constFirst().toBool();
 }
 
 QString Session::text(const Reference &object) const

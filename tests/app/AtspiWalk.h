@@ -95,6 +95,17 @@ struct Node
     QString line() const;
 };
 
+// A change of an object's text as a screen reader hears of it: "insert" or
+// "delete", where, how many characters, and which.
+struct TextChange
+{
+    Reference source;
+    QString detail;
+    int start = 0;
+    int length = 0;
+    QString text;
+};
+
 // The accessibility bus of a private desktop session: its own D-Bus session
 // bus, the AT-SPI bus launcher on it and the registry daemon that the
 // launcher's bus starts on demand. Everything it starts ends with it.
@@ -138,17 +149,25 @@ public:
     bool doAction(const Reference &object, int index) const;
     // The whole text of an object with the Text interface; empty otherwise.
     QString text(const Reference &object) const;
+    // Replaces the text of an editable object, as a screen reader's user
+    // may; true when the program says it did.
+    bool setTextContents(const Reference &object, const QString &text) const;
     // Where the object is on the screen, in the screen's pixels; an empty
     // rectangle for an object without the Component interface.
     QRect extents(const Reference &object) const;
 
     // From now on, hears of each object that a program says begins to show,
     // as Orca hears of it: popup menus are reached that way only, never by a
-    // walk from the application. Programs started after this call tell;
-    // returns an empty string or what went wrong.
+    // walk from the application; and of each change of an object's text.
+    // Programs started after this call tell; returns an empty string or
+    // what went wrong.
     QString listenForShowing();
     // The objects heard of so far, oldest first.
     QList<Reference> heardShowing() const;
+    // The text changes heard of since listening began or they were last
+    // forgotten, oldest first.
+    QList<TextChange> heardTextChanges() const;
+    void forgetTextChanges();
 
     // Reads one object and all below it, depth first, at most limit objects.
     QList<Node> walk(const Reference &root, int limit = 2000) const;

@@ -124,6 +124,7 @@ private slots:
     void everyControlIsNamed_data();
     void everyControlIsNamed();
     void slimCloseButtonIsOperable();
+    void aNewListingIsOneTextChange();
     void aboutDialogIsNamedAndOperable();
     void aboutActionsOpenWhatTheyName_data();
     void aboutActionsOpenWhatTheyName();
@@ -308,6 +309,51 @@ void ScreenReaderTest::everyControlIsNamed()
             missing << QStringLiteral("%1 \"%2\"").arg(QLatin1String(roleName(control.role)), control.name);
     }
     QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not met: ") + missing.join(QStringLiteral(", "))));
+}
+
+// Each new listing reaches a screen reader as one change: the old listing
+// deleted with its real text, the new one inserted, nothing else.
+void ScreenReaderTest::aNewListingIsOneTextChange()
+{
+    const QString deaf = session->listenForShowing();
+    QVERIFY2(deaf.isEmpty(), qPrintable(deaf));
+    start("[Main]\r\nSlim=0\r\nLeft=40\r\nTop=40\r\n");
+    if (QTest::currentTestFailed())
+        return;
+    Reference frame;
+    window(Frame, Title, &frame);
+    if (QTest::currentTestFailed())
+        return;
+    QList<Node> nodes;
+    walk(frame, &nodes);
+    const auto find = [&](const QString &name) {
+        const auto at = std::find_if(nodes.cbegin(), nodes.cend(),
+                                     [&](const Node &node) { return node.role == Text && node.name == name; });
+        return at == nodes.cend() ? Reference() : at->reference;
+    };
+    const Reference field = find(QStringLiteral("Value")), listing = find(QStringLiteral("Conversions"));
+    QVERIFY(!field.path.isEmpty() && !listing.path.isEmpty());
+
+    QString before;
+    for (const QString &value : {QStringLiteral("1"), QStringLiteral("15"), QStringLiteral("15e3"), QString()}) {
+        session->forgetTextChanges();
+        QVERIFY2(session->setTextContents(field, value), qPrintable(session->lastError()));
+        QTRY_VERIFY_WITH_TIMEOUT(session->text(listing) != before, Wait);
+        const QString after = session->text(listing);
+        // The program sent its events before it answered for the text above;
+        // they wait here to be delivered.
+        QCoreApplication::processEvents();
+        QStringList heard, expected;
+        for (const TextChange &change : session->heardTextChanges())
+            if (change.source.path == listing.path && change.source.service == listing.service)
+                heard << QStringLiteral("%1 %2 %3 \"%4\"").arg(change.detail).arg(change.start).arg(change.length).arg(change.text);
+        if (!before.isEmpty())
+            expected << QStringLiteral("delete 0 %1 \"%2\"").arg(before.size()).arg(before);
+        if (!after.isEmpty())
+            expected << QStringLiteral("insert 0 %1 \"%2\"").arg(after.size()).arg(after);
+        QCOMPARE(heard, expected);
+        before = after;
+    }
 }
 
 void ScreenReaderTest::slimCloseButtonIsOperable()
