@@ -114,6 +114,8 @@ constexpr std::string_view Examples =
     "  $ printf 'size name\\n1572864 a.iso\\n' | ovel --header --to=MB --field=1\n"
     "  size name\n"
     "  1.50 a.iso\n"
+    "  $ printf 'disk.img 1536 KB\\n' | ovel --to=MB --field=2\n"
+    "  disk.img 1.50 MB\n"
     "  $ printf 'a.iso,1536 KB\\r\\n' | ovel --to=MB --field=2 --delimiter=, | od -c\n"
     "  0000000   a   .   i   s   o   ,   1   .   5   0  \\r  \\n\n"
     "  0000014\n"
@@ -271,55 +273,70 @@ struct WriteFailed
     int error;
 };
 
-// Where one field of a line lies, its value trimmed: line = prefix + value +
-// suffix, byte for byte.
+// Where one field of a line lies: [start, stop) is the whole field (with
+// the blanks before it where runs of blanks part fields, between the
+// delimiters otherwise), [begin, end) its value, trimmed. A CR that ends
+// the line lies outside both.
 struct FieldSpan
 {
+    std::size_t start = 0;
     std::size_t begin = 0;
     std::size_t end = 0;
+    std::size_t stop = 0;
 };
 
-// Field `field` (1-based) of the line: between `delimiter` bytes when one
-// is given, else the field-th run of anything but blanks and tabs. nullopt
-// when the line has fewer fields.
-std::optional<FieldSpan> findField(std::string_view line, std::size_t field, std::string_view delimiter)
+// The fields of a line from the first on: between `delimiter` bytes when
+// one is given, else runs of anything but blanks and tabs. A copy goes on
+// from where the original stands, so a caller may look one field ahead.
+class FieldWalk
 {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    if (!delimiter.empty()) {
-        for (std::size_t n = 1;; ++n) {
-            end = line.find(delimiter, begin);
-            if (end == std::string_view::npos)
-                end = line.size();
-            if (n == field)
-                break;
-            if (end == line.size())
-                return std::nullopt;
-            begin = end + delimiter.size();
-        }
-    } else {
-        for (std::size_t n = 1;; ++n) {
-            begin = findBlank(line, end, false);
-            if (begin == line.size())
-                return std::nullopt;
-            end = findBlank(line, begin);
-            if (n == field)
-                break;
-        }
+public:
+    FieldWalk(std::string_view line, std::string_view delimiter) : m_line(line), m_delimiter(delimiter) {}
+
+    // The next field, or false when the line has no more.
+    bool next(FieldSpan &field)
+    {
+        if (m_delimiter.empty())
+            return nextRun(field);
+        if (m_position > m_line.size())
+            return false;
+        std::size_t stop = m_line.find(m_delimiter, m_position);
+        const bool last = stop == std::string_view::npos;
+        if (last)
+            stop = m_line.size();
+        field.start = m_position;
+        m_position = last ? m_line.size() + 1 : stop + m_delimiter.size();
+        if (last && stop > field.start && m_line[stop - 1] == '\r')
+            --stop;
+        field.stop = stop;
+        // The value inside it, without blanks around it, which stay where
+        // they are.
+        const std::string_view value = trimmed(m_line.substr(field.start, stop - field.start));
+        field.begin = value.empty() ? field.start : std::size_t(value.data() - m_line.data());
+        field.end = field.begin + value.size();
+        return true;
+    }
+
+private:
+    bool nextRun(FieldSpan &field)
+    {
+        const std::size_t begin = findBlank(m_line, m_position, false);
+        if (begin == m_line.size())
+            return false;
+        std::size_t end = findBlank(m_line, begin);
         // A run of non-blanks has none around it; only a CRLF line's CR
         // stays outside the value.
-        if (end == line.size() && line[end - 1] == '\r' && --end == begin)
-            return std::nullopt;
-        return FieldSpan{begin, end};
+        if (end == m_line.size() && m_line[end - 1] == '\r' && --end == begin)
+            return false;
+        field = {m_position, begin, end, end};
+        m_position = end;
+        return true;
     }
-    // The value inside it, without blanks around it or a CR at the end of
-    // the line, which stay where they are.
-    const std::string_view value = trimmed(line.substr(begin, end - begin));
-    if (value.empty())
-        return FieldSpan{begin, begin};
-    begin = std::size_t(value.data() - line.data());
-    return FieldSpan{begin, begin + value.size()};
-}
+
+    std::string_view m_line;
+    std::string_view m_delimiter;
+    std::size_t m_position = 0; // where the next field starts
+};
 
 // One command's run: the request, the locale, the streams.
 class Runner
@@ -399,6 +416,7 @@ private:
     std::string m_delimiter;       // --delimiter, as input spells it
     std::string m_line;            // reused for every line of output
     std::string m_local;           // what local() gives outside UTF-8
+    std::string m_fieldLine;       // a line with its fields converted, reused
     bool m_listingPrinted = false;
 };
 
@@ -753,33 +771,62 @@ int Runner::runVersionInfo()
 
 bool Runner::convertField(std::string_view line, unsigned long long number)
 {
-    const std::optional<FieldSpan> span = findField(line, m_request.field, m_delimiter);
-    const bool blank = !span && trimmed(line).empty(); // no value, and no error
-    std::optional<Quantity> quantity;
-    if (blank) {
-        // Kept as it is, as blank lines are everywhere.
-    } else if (!span) {
-        message(lineLabel(number) + "there is no field " + std::to_string(m_request.field) + ".");
-    } else if (span->begin == span->end) {
-        message(lineLabel(number) + "field " + std::to_string(m_request.field) + " is empty.");
-    } else {
-        quantity = quantityOf(line.substr(span->begin, span->end - span->begin), number, false);
-    }
     // A line whose field cannot be converted is kept as it is.
-    const bool converted = quantity && rowText(*quantity, number);
-    if (!converted) {
+    const auto keep = [&](bool ok) {
         write(line);
         write("\n");
-        return blank;
+        return ok;
+    };
+    if (trimmed(line).empty())
+        return keep(true); // no value, and no error, as blank lines are everywhere
+    FieldWalk walk(line, m_delimiter);
+    FieldSpan field;
+    std::size_t n = 0;
+    std::size_t copied = 0; // the line up to here is in m_fieldLine
+    m_fieldLine.clear();
+    while (walk.next(field)) {
+        if (++n != m_request.field)
+            continue;
+        if (field.begin == field.end) {
+            message(lineLabel(number) + "field " + std::to_string(n) + " is empty.");
+            return keep(false);
+        }
+        const std::string_view value = line.substr(field.begin, field.end - field.begin);
+        // A unit in the field after a bare number belongs to it: both give
+        // way to the result, so no number is ever converted without its
+        // unit. A unit glued to the number needs no other.
+        std::optional<Quantity> quantity;
+        FieldWalk ahead = walk;
+        FieldSpan unitField;
+        UnitChoice unit;
+        if (const auto bare = engine::parseValue(value, m_parseSeparator)) {
+            if (ahead.next(unitField))
+                unit = unitFromName(line.substr(unitField.begin, unitField.end - unitField.begin), m_request.listed);
+            quantity = Quantity{*bare, unit.unit < 0 ? engine::ByteUnit : unit.unit, unit.system};
+        } else {
+            quantity = quantityOf(value, number, false);
+        }
+        const bool unitAhead = unit.unit >= 0;
+        if (!quantity || !rowText(*quantity, number))
+            return keep(false);
+        m_fieldLine += line.substr(copied, field.begin - copied);
+        m_fieldLine += local(m_line);
+        copied = field.end;
+        if (unitAhead) {
+            m_fieldLine += line.substr(field.end, unitField.begin - field.end);
+            m_fieldLine += engine::unitSymbol(engine::unitsOf(m_request.toSystem)[std::size_t(m_request.toUnit)]);
+            copied = unitField.end;
+            walk = ahead;
+            ++n;
+        }
     }
-    // The number goes out in the output's set, the rest of the line as it
-    // came; the number's own buffer takes the rest, so that --field costs
-    // hardly more than a plain --to.
-    std::string &text = local(m_line);
-    text += line.substr(span->end);
-    text += '\n';
-    write(line.substr(0, span->begin));
-    write(text);
+    if (n < m_request.field) {
+        message(lineLabel(number) + "there is no field " + std::to_string(m_request.field) + ".");
+        return keep(false);
+    }
+    m_fieldLine += line.substr(copied);
+    m_fieldLine += '\n';
+    write(m_fieldLine);
     return true;
 }
 
@@ -937,8 +984,10 @@ std::string helpText()
         "                           error gives an empty line\n"
         "  --field=N                with --to, on standard input: convert field N\n"
         "                           (from 1) of each line and keep the rest of the\n"
-        "                           line as it is; a line whose field is not a\n"
-        "                           number is kept whole and reported\n"
+        "                           line as it is; a unit in the next field is the\n"
+        "                           value's, and both become the result and UNIT;\n"
+        "                           a line whose field is not a number is kept\n"
+        "                           whole and reported\n"
         "  --delimiter=X            fields are parted by the character X (default:\n"
         "                           runs of blanks and tabs)\n"
         "  --header[=N]             copy the first N lines (default 1) unchanged\n"

@@ -951,7 +951,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ColumnCase{"DiskUsage", {"--to=MB", "--field=1"}, "1048576\t/usr/share\n3145728\t/usr/share/doc\n", 0,
                    "1.00\t/usr/share\n3.00\t/usr/share/doc\n", ""},
-        ColumnCase{"BlanksAroundKept", {"--to=KB", "--field=2"}, "  a   2048  b  \n", 0, "  a   2.00  b  \n", ""},
+        ColumnCase{"BlanksAroundKept", {"--to=KB", "--field=2"}, "  a   2048  c  \n", 0, "  a   2.00  c  \n", ""},
         ColumnCase{"LastFieldOfACrlfLine", {"--to=KB", "--field=2"}, "a 2048\r\n", 0, "a 2.00\r\n", ""},
         ColumnCase{"GluedUnit", {"--to=B", "--field=1"}, "1.5KB x\n", 0, "1,536.00 x\n", ""},
         ColumnCase{"Delimiter", {"--to=MB", "--field=2", "--delimiter=;"}, "a b;1.5 GB;c\n", 0, "a b;1,536.00;c\n", ""},
@@ -969,6 +969,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "ovel: line 1: unknown UNIT \"5\".\n"},
         ColumnCase{"SymbolIsAUnitInAField", {"--to=B", "--field=2", "--delimiter=,"}, "a,1 KB\n", 0,
                    "a,1024.00\n", ""},
+        // A unit in the next field is the value's: both give way to the result.
+        ColumnCase{"UnitInTheNextField", {"--to=MB", "--field=2"}, "disk.img 1536 KB\n", 0, "disk.img 1.50 MB\n", ""},
+        ColumnCase{"UnitInTheNextFieldOfACrlfLine", {"--to=B", "--field=1"}, "2048\tb\r\n", 0, "256.00\tB\r\n", ""},
+        ColumnCase{"UnitInTheNextDelimitedField", {"--to=MB", "--field=2", "--delimiter=,"}, "a,1536, KB ,x\n", 0,
+                   "a,1.50, MB ,x\n", ""},
+        ColumnCase{"UnitGluedTakesNoOther", {"--to=KB", "--field=1"}, "1MB KB\n", 0, "1,024.00 KB\n", ""},
+        ColumnCase{"OverflowWithTheUnitInTheNextField", {"--to=b", "--field=1"}, "1E4931 EB\n", 1, "1E4931 EB\n",
+                   "ovel: line 1: Floating point overflow.\n"},
         ColumnCase{"HeaderCountAsNextArgument", {"--header", "2", "--to=KB", "--field=1"}, "x y\n1 2\n1024 a\n", 0,
                    "x y\n1 2\n1.00 a\n", ""},
         ColumnCase{"NotANumberKeepsTheLine", {"--to=KB", "--field=1"}, "total x\n2048 a\n", 1, "total x\n2.00 a\n",
