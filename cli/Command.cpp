@@ -853,7 +853,8 @@ int Runner::runInput(int input)
     LineReader reader(input);
     std::string_view line;
     int status = Success;
-    for (unsigned long long number = 1;; ++number) {
+    bool inLongLine = false; // pieces of a long line have come
+    for (unsigned long long number = 1;;) {
         const LineReader::Result result = reader.next(line);
         if (result == LineReader::Result::End)
             break;
@@ -861,20 +862,33 @@ int Runner::runInput(int input)
             message("cannot read the input: " + std::string(std::strerror(errno)));
             return Failure;
         }
-        bool ok = true;
-        if (result == LineReader::Result::TooLong) {
-            message(lineLabel(number) + "longer than " + std::to_string(LineReader::MaxLine) + " bytes; skipped.");
-            if (m_request.toUnit >= 0 || number <= m_request.headerLines)
+        // Too long to convert, a line is passed on as it came where lines
+        // are kept: a header, and a line of fields, as one whose field is
+        // not a number. Otherwise it has no more than its value to give.
+        const bool header = number <= m_request.headerLines;
+        const bool passOn = header || m_request.field > 0;
+        if (result == LineReader::Result::Line) {
+            if (header) {
+                write(line);
                 write("\n");
-            ok = false;
-        } else if (number <= m_request.headerLines) {
-            write(line);
-            write("\n");
+            } else if (!convertLine(line, number)) {
+                status = Failure;
+            }
         } else {
-            ok = convertLine(line, number);
+            if (!inLongLine && !header) {
+                message(lineLabel(number) + "longer than " + std::to_string(LineReader::MaxLine) + " bytes; "
+                        + (passOn ? "kept as it is." : "skipped."));
+                status = Failure;
+            }
+            if (passOn)
+                write(line);
+            inLongLine = result == LineReader::Result::LongPiece;
+            if (inLongLine)
+                continue;
+            if (passOn || m_request.toUnit >= 0)
+                write("\n");
         }
-        if (!ok)
-            status = Failure;
+        ++number;
         if (flushEachLine)
             flush();
     }
@@ -986,8 +1000,8 @@ std::string helpText()
         "                           (from 1) of each line and keep the rest of the\n"
         "                           line as it is; a unit in the next field is the\n"
         "                           value's, and both become the result and UNIT;\n"
-        "                           a line whose field is not a number is kept\n"
-        "                           whole and reported\n"
+        "                           a line whose field is not a number, or a line\n"
+        "                           longer than 64 KiB, is kept whole and reported\n"
         "  --delimiter=X            fields are parted by the character X (default:\n"
         "                           runs of blanks and tabs)\n"
         "  --header[=N]             copy the first N lines (default 1) unchanged\n"

@@ -821,6 +821,53 @@ TEST(StandardInput, TooLongALineIsReportedAndSkipped)
                      "ovel: line 4: longer than 65536 bytes; skipped.\n");
 }
 
+// Where lines are kept (a header, lines of fields), one too long to convert
+// goes out byte for byte all the same, and is reported unless a header.
+TEST(StandardInput, TooLongALineOfFieldsIsKeptByteForByte)
+{
+    const std::size_t max = ovel::cli::LineReader::MaxLine;
+    std::string path = "/";
+    for (std::size_t i = 0; path.size() < 3 * max + 7; ++i)
+        path += char('a' + i % 26) + std::string(i % 11 == 0 ? "/" : "");
+    const std::string header = "size\t" + path.substr(0, max + 1);
+    const std::string input = header + "\n1024\tx\n2048\t" + path + "\r\n3072\ty\n4096 " + path;
+    const Outcome o = runWith({"--header", "--to=KB", "--field=1"}, English, input);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_TRUE(o.out == header + "\n1.00\tx\n2048\t" + path + "\r\n3.00\ty\n4096 " + path + "\n");
+    EXPECT_EQ(o.err, "ovel: line 3: longer than 65536 bytes; kept as it is.\n"
+                     "ovel: line 5: longer than 65536 bytes; kept as it is.\n");
+}
+
+// A long line comes in pieces no larger than the reader's buffer, however
+// long it is, and the line after it comes whole.
+TEST(StandardInput, LongLineComesInBoundedPieces)
+{
+    using ovel::cli::LineReader;
+    std::string longLine;
+    for (std::size_t i = 0; longLine.size() < 9 * LineReader::MaxLine; ++i)
+        longLine += std::to_string(i) + ' ';
+    const std::string input = longLine + "\nshort\n";
+    const int fd = memfd_create("ovel-input", 0);
+    ASSERT_EQ(write(fd, input.data(), input.size()), ssize_t(input.size()));
+    lseek(fd, 0, SEEK_SET);
+    LineReader reader(fd);
+    std::string_view piece;
+    std::string joined;
+    LineReader::Result result;
+    while ((result = reader.next(piece)) == LineReader::Result::LongPiece) {
+        EXPECT_LE(piece.size(), 2 * LineReader::MaxLine);
+        joined += piece;
+    }
+    EXPECT_EQ(result, LineReader::Result::LongLast);
+    EXPECT_LE(piece.size(), 2 * LineReader::MaxLine);
+    joined += piece;
+    EXPECT_TRUE(joined == longLine);
+    EXPECT_EQ(reader.next(piece), LineReader::Result::Line);
+    EXPECT_EQ(piece, "short");
+    EXPECT_EQ(reader.next(piece), LineReader::Result::End);
+    close(fd);
+}
+
 // Lines that straddle the reader's blocks arrive whole and in order.
 TEST(StandardInput, ManyLinesAcrossReadBlocks)
 {
