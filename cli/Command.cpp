@@ -7,6 +7,7 @@
 #include "base/Messages.h"
 #include "base/Utf8.h"
 #include "converter/FileTotal.h"
+#include "converter/GroupedValue.h"
 #include "converter/LocaleCharset.h"
 #include "converter/NumericLocale.h"
 
@@ -381,6 +382,13 @@ private:
         return m_local;
     }
     void writeText(std::string &utf8Text) { write(local(utf8Text)); }
+    // A value text with the grouping a listing writes taken out, so that
+    // ovel reads its own numbers; any other text as it is. The view lives
+    // until the next call.
+    std::string_view ungrouped(std::string_view text)
+    {
+        return engine::ungroupValue(text, m_groupSeparator, m_ungrouped) ? std::string_view(m_ungrouped) : text;
+    }
 
     std::optional<int> readArguments(const std::vector<std::string_view> &arguments);
     std::optional<int> takeOption(OptionId id, std::optional<std::string_view> value);
@@ -413,6 +421,8 @@ private:
     Request m_request;
     Separators m_separators;       // UTF-8, as the engine formats
     std::string m_parseSeparator;  // the decimal separator as input spells it
+    std::string m_groupSeparator;  // the thousands separator as input spells it
+    std::string m_ungrouped;       // what ungrouped() gives for a grouped text
     std::string m_delimiter;       // --delimiter, as input spells it
     std::string m_line;            // reused for every line of output
     std::string m_local;           // what local() gives outside UTF-8
@@ -699,7 +709,7 @@ std::optional<Quantity> Runner::quantityOf(std::string_view words, unsigned long
     const std::size_t gap = findBlank(words, 0);
     bool beyondRange = false;
     if (gap == words.size()) {
-        if (std::optional<Quantity> quantity = quantityOfWord(words, m_parseSeparator, beyondRange, m_request.listed))
+        if (std::optional<Quantity> quantity = quantityOfWord(ungrouped(words), m_parseSeparator, beyondRange, m_request.listed))
             return quantity;
     } else {
         const std::string_view unitWord = words.substr(findBlank(words, gap, false));
@@ -713,7 +723,7 @@ std::optional<Quantity> Runner::quantityOf(std::string_view words, unsigned long
             message(lineLabel(number) + "unknown UNIT " + shown(unitWord) + ".");
             return std::nullopt;
         }
-        if (const auto v = engine::parseValue(words.substr(0, gap), m_parseSeparator, beyondRange))
+        if (const auto v = engine::parseValue(ungrouped(words.substr(0, gap)), m_parseSeparator, beyondRange))
             return Quantity{*v, unit.unit, unit.system};
     }
     message(lineLabel(number) + (beyondRange ? withFullStop(std::string(engine::OverflowMessage)) : shown(words) + " is not a number."));
@@ -729,8 +739,8 @@ int Runner::runValue()
     bool beyondRange = false;
     std::optional<Quantity> quantity;
     if (unit.unit < 0)
-        quantity = quantityOfWord(trimmed(operands[0]), m_parseSeparator, beyondRange, m_request.listed);
-    else if (const auto v = engine::parseValue(trimmed(operands[0]), m_parseSeparator, beyondRange))
+        quantity = quantityOfWord(ungrouped(trimmed(operands[0])), m_parseSeparator, beyondRange, m_request.listed);
+    else if (const auto v = engine::parseValue(ungrouped(trimmed(operands[0])), m_parseSeparator, beyondRange))
         quantity = Quantity{*v, unit.unit, unit.system};
     if (!quantity) {
         message(beyondRange ? withFullStop(std::string(engine::OverflowMessage)) : shown(operands[0]) + " is not a number.");
@@ -799,7 +809,7 @@ bool Runner::convertField(std::string_view line, unsigned long long number)
         FieldWalk ahead = walk;
         FieldSpan unitField;
         UnitChoice unit;
-        if (const auto bare = engine::parseValue(value, m_parseSeparator)) {
+        if (const auto bare = engine::parseValue(ungrouped(value), m_parseSeparator)) {
             if (ahead.next(unitField))
                 unit = unitFromName(line.substr(unitField.begin, unitField.end - unitField.begin), m_request.listed);
             quantity = Quantity{*bare, unit.unit < 0 ? engine::ByteUnit : unit.unit, unit.system};
@@ -918,6 +928,7 @@ int Runner::run(const std::vector<std::string_view> &arguments, int input)
             return finish(runVersionInfo());
         if (const std::optional<int> error = chooseSeparators())
             return *error;
+        m_groupSeparator = m_charset.fromUtf8(m_separators.thousands).value_or(m_separators.thousands);
         if (m_request.files)
             return finish(runFiles());
         if (!m_request.operands.empty())
@@ -953,9 +964,10 @@ std::string helpText()
         "\n"
         "VALUE is read like the window's value field: an optional sign, digits with\n"
         "the decimal separator, an optional exponent (1.5E3); blanks or tabs around\n"
-        "it and a CR at its end are ignored. An argument of \"-\" and a letter is an\n"
-        "option; \"-\" and a digit or \".\" starts a negative value. A value that is\n"
-        "zero lists nothing.\n"
+        "it and a CR at its end are ignored. Whole digits may be grouped in threes\n"
+        "by the thousands separator, as the listings write them (2,097,152.00). An\n"
+        "argument of \"-\" and a letter is an option; \"-\" and a digit or \".\"\n"
+        "starts a negative value. A value that is zero lists nothing.\n"
         "\n"
         "UNIT is a name, a symbol (case-sensitive: Mb is megabit, MB megabyte) or an\n"
         "index; the default is byte. A name or symbol may be glued to the VALUE, as\n"

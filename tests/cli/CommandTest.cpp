@@ -1037,6 +1037,61 @@ INSTANTIATE_TEST_SUITE_P(
         ColumnCase{"LastLineWithoutNewline", {"--to=KB", "--field=1"}, "1024 a", 0, "1.00 a\n", ""}),
     ovel::test::RowName());
 
+struct GroupedCase
+{
+    const char *name;
+    ovel::engine::Separators locale;
+    std::vector<std::string> arguments;
+    std::string input;
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class GroupedInput : public testing::TestWithParam<GroupedCase>
+{
+};
+
+// Digits grouped as the listings group them read as the number they are;
+// any other grouping could mean more than one number and stays an error.
+TEST_P(GroupedInput, ReadAsTheListingsWriteThem)
+{
+    const GroupedCase &c = GetParam();
+    const Outcome o = runWith(c.arguments, c.locale, c.input);
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.out, c.out);
+    EXPECT_EQ(o.err, c.err);
+}
+
+const ovel::engine::Separators German{",", "."};
+const ovel::engine::Separators Swedish{",", "\u202F"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, GroupedInput,
+    testing::Values(
+        GroupedCase{"EnglishLine", English, {"--to=MB"}, "2,097,152.00 KB\n", 0, "2,048.00\n", ""},
+        GroupedCase{"EnglishGluedUnit", English, {"--to=B"}, "-1,536KB\n", 0, "-1,572,864.00\n", ""},
+        GroupedCase{"EnglishArgument", English, {"--to=KB", "1,536"}, "", 0, "1.50\n", ""},
+        GroupedCase{"EnglishArgumentAndUnit", English, {"--to=MB", "1,536", "KB"}, "", 0, "1.50\n", ""},
+        GroupedCase{"EnglishField", English, {"--to=MB", "--field=2"}, "a 1,536 KB\n", 0, "a 1.50 MB\n", ""},
+        GroupedCase{"GermanLine", German, {"--to=KB"}, "1.048.576,5\n", 0, "1.024,00\n", ""},
+        GroupedCase{"SwedishLine", Swedish, {"--to=KB"}, "1\u202F048\u202F576 B\n", 0, "1\u202F024,00\n", ""},
+        GroupedCase{"GroupOfTwo", English, {"--to=B"}, "1,5\n", 1, "\n", "ovel: line 1: \"1,5\" is not a number.\n"},
+        GroupedCase{"GroupOfFour", English, {"--to=B"}, "12,3456\n", 1, "\n",
+                    "ovel: line 1: \"12,3456\" is not a number.\n"},
+        GroupedCase{"FirstGroupOfFour", English, {"--to=B"}, "1234,567\n", 1, "\n",
+                    "ovel: line 1: \"1234,567\" is not a number.\n"},
+        GroupedCase{"LeadingZero", English, {"--to=B"}, "0,123\n", 1, "\n",
+                    "ovel: line 1: \"0,123\" is not a number.\n"},
+        GroupedCase{"NoFirstGroup", English, {"--to=B"}, ",123\n", 1, "\n", "ovel: line 1: \",123\" is not a number.\n"},
+        GroupedCase{"TwoSeparators", English, {"--to=B"}, "1,,234\n", 1, "\n",
+                    "ovel: line 1: \"1,,234\" is not a number.\n"},
+        GroupedCase{"GroupedDecimals", English, {"--to=B"}, "1,234.567,8\n", 1, "\n",
+                    "ovel: line 1: \"1,234.567,8\" is not a number.\n"},
+        GroupedCase{"NoGroupingAskedFor", English, {"--to=B", "--thousands-separator="}, "1,234\n", 1, "\n",
+                    "ovel: line 1: \"1,234\" is not a number.\n"}),
+    ovel::test::RowName());
+
 // CRLF files and values with blanks or tabs around them read everywhere.
 TEST(Command, CarriageReturnsTabsAndBlanksAroundValues)
 {
