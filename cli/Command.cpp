@@ -1,5 +1,6 @@
 #include "cli/Command.h"
 
+#include "cli/FieldList.h"
 #include "cli/LineReader.h"
 #include "cli/Printable.h"
 #include "cli/VersionCommands.h"
@@ -36,7 +37,7 @@ using engine::UnitSystem;
 // or as the next argument), or only after "=".
 enum class OptionId {
     DecimalSeparator, Delimiter, Field, Files, Fixed, General, Header, Help, Iec, LineBuffered,
-    Si, ThousandsSeparator, To, Version, VersionInfo
+    Padding, Si, ThousandsSeparator, To, Version, VersionInfo
 };
 enum class Takes { Nothing, Value, OptionalValue };
 struct LongOption
@@ -58,6 +59,7 @@ constexpr LongOption LongOptions[] = {
     {"help", OptionId::Help, Takes::Nothing},
     {"iec", OptionId::Iec, Takes::Nothing},
     {"line-buffered", OptionId::LineBuffered, Takes::Nothing},
+    {"padding", OptionId::Padding, Takes::Value},
     {"si", OptionId::Si, Takes::Nothing},
     {"thousands-separator", OptionId::ThousandsSeparator, Takes::Value},
     {"to", OptionId::To, Takes::Value},
@@ -80,7 +82,9 @@ struct Request
     int toUnit = -1;
     UnitSystem toSystem = UnitSystem::Binary;
     std::optional<std::string_view> fieldOption;
-    std::size_t field = 0; // 1-based; 0 converts whole lines
+    std::optional<FieldList> fields; // none converts whole lines
+    std::optional<std::string_view> paddingOption;
+    long long padding = 0; // the width of a --to number: > 0 aligned right, < 0 left
     std::optional<std::string_view> delimiterOption;
     std::optional<std::string_view> headerOption; // "" for --header alone
     unsigned long long headerLines = 0;
@@ -117,6 +121,9 @@ constexpr std::string_view Examples =
     "  1.50 a.iso\n"
     "  $ printf 'disk.img 1536 KB\\n' | ovel --to=MB --field=2\n"
     "  disk.img 1.50 MB\n"
+    "  $ printf '512\\tx\\n1048576\\ty\\n' | ovel --to=KB --field=1 --padding=8\n"
+    "      0.50\tx\n"
+    "   1024.00\ty\n"
     "  $ printf 'a.iso,1536 KB\\r\\n' | ovel --to=MB --field=2 --delimiter=, | od -c\n"
     "  0000000   a   .   i   s   o   ,   1   .   5   0  \\r  \\n\n"
     "  0000014\n"
@@ -549,7 +556,13 @@ std::optional<int> Runner::takeOption(OptionId id, std::optional<std::string_vie
     case OptionId::DecimalSeparator: request.decimalOption = std::string(*value); break;
     case OptionId::ThousandsSeparator: request.thousandsOption = std::string(*value); break;
     case OptionId::To: request.toOption = *value; break;
-    case OptionId::Field: request.fieldOption = *value; break;
+    case OptionId::Field:
+        // As numfmt has it: one list says every field to convert.
+        if (request.fieldOption)
+            return usageError("--field may be given only once; list the fields in one (--field=1,3)");
+        request.fieldOption = *value;
+        break;
+    case OptionId::Padding: request.paddingOption = *value; break;
     case OptionId::Delimiter: request.delimiterOption = *value; break;
     case OptionId::Header: request.headerOption = value.value_or(std::string_view()); break;
     }
@@ -581,15 +594,27 @@ std::optional<int> Runner::checkRequest()
     if (columns && (commands > 0 || !request.operands.empty()))
         return usageError("--field, --delimiter and --header read standard input; they take no VALUE or PATH");
     if (request.fieldOption) {
-        const std::optional<unsigned long long> field = positiveCount(*request.fieldOption);
-        if (!field)
-            return usageError("--field needs a field number from 1, not " + shown(*request.fieldOption));
+        auto fields = FieldList::parse(*request.fieldOption);
+        if (const auto *problem = std::get_if<std::string>(&fields))
+            return usageError("--field needs a field number from 1, a list (1,3) or a range (2-3, -2, 2-, -), not "
+                              + printable(*problem, utf8()));
         if (!request.toOption)
             return usageError("--field needs --to=UNIT: a field is replaced by one number");
-        request.field = std::size_t(*field);
+        request.fields = std::get<FieldList>(std::move(fields));
     }
     if (request.delimiterOption && !request.fieldOption)
         return usageError("--delimiter needs --field");
+    if (request.paddingOption) {
+        const std::string_view width = *request.paddingOption;
+        const bool left = width.starts_with('-');
+        const std::optional<unsigned long long> count = positiveCount(left ? width.substr(1) : width);
+        if (!count || *count > LineReader::MaxLine)
+            return usageError("--padding needs a width from 1 to " + std::to_string(LineReader::MaxLine)
+                              + ", negative to align left, not " + shown(width));
+        if (!request.toOption)
+            return usageError("--padding needs --to=UNIT: it pads the number of one unit");
+        request.padding = left ? -static_cast<long long>(*count) : static_cast<long long>(*count);
+    }
     if (request.headerOption) {
         const std::optional<unsigned long long> lines =
             request.headerOption->empty() ? 1 : positiveCount(*request.headerOption);
@@ -661,6 +686,10 @@ bool Runner::rowText(const Quantity &quantity, unsigned long long lineNumber)
     try {
         m_line = engine::rowText(quantity.number, quantity.system, quantity.unit, m_request.toSystem,
                                  m_request.toUnit, m_request.fixedFormat, m_separators);
+        // Padded in characters, never cut, as numfmt pads.
+        const auto width = static_cast<std::size_t>(m_request.padding < 0 ? -m_request.padding : m_request.padding);
+        if (const std::size_t shown = displayWidth(m_line); shown < width)
+            m_line.insert(m_request.padding > 0 ? 0 : m_line.size(), width - shown, ' ');
     } catch (const std::overflow_error &error) {
         message(lineLabel(lineNumber) + withFullStop(error.what()));
         return false;
@@ -795,7 +824,7 @@ bool Runner::convertField(std::string_view line, unsigned long long number)
     std::size_t copied = 0; // the line up to here is in m_fieldLine
     m_fieldLine.clear();
     while (walk.next(field)) {
-        if (++n != m_request.field)
+        if (!m_request.fields->contains(++n))
             continue;
         if (field.begin == field.end) {
             message(lineLabel(number) + "field " + std::to_string(n) + " is empty.");
@@ -819,19 +848,25 @@ bool Runner::convertField(std::string_view line, unsigned long long number)
         const bool unitAhead = unit.unit >= 0;
         if (!quantity || !rowText(*quantity, number))
             return keep(false);
-        m_fieldLine += line.substr(copied, field.begin - copied);
+        // A padded number takes the whole field, as numfmt's does: between
+        // delimiters, or after one blank where blanks part fields.
+        const bool padded = m_request.padding != 0;
+        const std::size_t from = padded ? field.start : field.begin;
+        m_fieldLine += line.substr(copied, from - copied);
+        if (padded && m_delimiter.empty() && from > 0)
+            m_fieldLine += ' ';
         m_fieldLine += local(m_line);
-        copied = field.end;
+        copied = padded ? field.stop : field.end;
         if (unitAhead) {
-            m_fieldLine += line.substr(field.end, unitField.begin - field.end);
+            m_fieldLine += line.substr(copied, unitField.begin - copied);
             m_fieldLine += engine::unitSymbol(engine::unitsOf(m_request.toSystem)[std::size_t(m_request.toUnit)]);
             copied = unitField.end;
             walk = ahead;
             ++n;
         }
     }
-    if (n < m_request.field) {
-        message(lineLabel(number) + "there is no field " + std::to_string(m_request.field) + ".");
+    if (n < m_request.fields->required()) {
+        message(lineLabel(number) + "there is no field " + std::to_string(m_request.fields->required()) + ".");
         return keep(false);
     }
     m_fieldLine += line.substr(copied);
@@ -842,7 +877,7 @@ bool Runner::convertField(std::string_view line, unsigned long long number)
 
 bool Runner::convertLine(std::string_view line, unsigned long long number)
 {
-    if (m_request.field > 0)
+    if (m_request.fields)
         return convertField(line, number);
     const std::string_view words = trimmed(line);
     const bool blank = words.empty(); // a blank line stands for no value
@@ -876,7 +911,7 @@ int Runner::runInput(int input)
         // are kept: a header, and a line of fields, as one whose field is
         // not a number. Otherwise it has no more than its value to give.
         const bool header = number <= m_request.headerLines;
-        const bool passOn = header || m_request.field > 0;
+        const bool passOn = header || m_request.fields.has_value();
         if (result == LineReader::Result::Line) {
             if (header) {
                 write(line);
@@ -1008,14 +1043,20 @@ std::string helpText()
         "  --to=UNIT                print only that unit's number text (zero too),\n"
         "                           one line per value; a blank line or one in\n"
         "                           error gives an empty line\n"
-        "  --field=N                with --to, on standard input: convert field N\n"
-        "                           (from 1) of each line and keep the rest of the\n"
-        "                           line as it is; a unit in the next field is the\n"
-        "                           value's, and both become the result and UNIT;\n"
-        "                           a line whose field is not a number, or a line\n"
-        "                           longer than 64 KiB, is kept whole and reported\n"
+        "  --field=FIELDS           with --to, on standard input: convert these\n"
+        "                           fields of each line (from 1: N, a list 1,3, a\n"
+        "                           range 2-3, -2, 2- or -, for all) and keep the\n"
+        "                           rest of the line as it is; a unit in the next\n"
+        "                           field is the value's, and both become the\n"
+        "                           result and UNIT; a line whose field is not a\n"
+        "                           number, or a line longer than 64 KiB, is kept\n"
+        "                           whole and reported\n"
         "  --delimiter=X            fields are parted by the character X (default:\n"
         "                           runs of blanks and tabs)\n"
+        "  --padding=N              with --to, pad each number to N characters,\n"
+        "                           aligned right, or left for a negative N; as in\n"
+        "                           numfmt, a padded number fills its whole field\n"
+        "                           (after one blank where blanks part fields)\n"
         "  --header[=N]             copy the first N lines (default 1) unchanged\n"
         "  --decimal-separator=C    the decimal separator (default: the locale's;\n"
         "                           the locale's grouping goes if it is the same)\n"

@@ -337,7 +337,7 @@ TEST(Command, HelpAndVersion)
     const Outcome help = runWith({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char *word : {"--fixed", "--general", "--decimal-separator=C", "--thousands-separator=C",
-                             "--files PATH...", "--version", "--field=N", "--delimiter=X", "--header[=N]",
+                             "--files PATH...", "--version", "--field=FIELDS", "--delimiter=X", "--padding=N", "--header[=N]",
                              "-h, --help", "exabyte", "EB", "Exit status"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
     EXPECT_EQ(runWith({"-h"}).out, help.out);
@@ -1024,6 +1024,13 @@ INSTANTIATE_TEST_SUITE_P(
         ColumnCase{"UnitGluedTakesNoOther", {"--to=KB", "--field=1"}, "1MB KB\n", 0, "1,024.00 KB\n", ""},
         ColumnCase{"OverflowWithTheUnitInTheNextField", {"--to=b", "--field=1"}, "1E4931 EB\n", 1, "1E4931 EB\n",
                    "ovel: line 1: Floating point overflow.\n"},
+        ColumnCase{"EveryFieldTakesAUnitFieldOnce", {"--to=MB", "--field=-"}, "1536 KB 2048 KB\n", 0,
+                   "1.50 MB 2.00 MB\n", ""},
+        ColumnCase{"PaddedBeforeItsUnit", {"--to=MB", "--field=2", "--padding=6"}, "x  1536 KB\n", 0,
+                   "x   1.50 MB\n", ""},
+        ColumnCase{"ListedFieldMissing", {"--to=KB", "--field=1,3"}, "1024 x\n", 1, "1024 x\n",
+                   "ovel: line 1: there is no field 3.\n"},
+        ColumnCase{"OpenRangeTakesTheFieldsThereAre", {"--to=KB", "--field=2-"}, "x 1024\n", 0, "x 1.00\n", ""},
         ColumnCase{"HeaderCountAsNextArgument", {"--header", "2", "--to=KB", "--field=1"}, "x y\n1 2\n1024 a\n", 0,
                    "x y\n1 2\n1.00 a\n", ""},
         ColumnCase{"NotANumberKeepsTheLine", {"--to=KB", "--field=1"}, "total x\n2048 a\n", 1, "total x\n2.00 a\n",
@@ -1090,6 +1097,84 @@ INSTANTIATE_TEST_SUITE_P(
                     "ovel: line 1: \"1,234.567,8\" is not a number.\n"},
         GroupedCase{"NoGroupingAskedFor", English, {"--to=B", "--thousands-separator="}, "1,234\n", 1, "\n",
                     "ovel: line 1: \"1,234\" is not a number.\n"}),
+    ovel::test::RowName());
+
+struct NumfmtCase
+{
+    const char *name;
+    std::vector<std::string> arguments; // after --to=KB
+    std::string input;
+    int status;
+    std::string out;
+    std::string err; // a part of the message; "" for none
+};
+
+class SharedWithNumfmt : public testing::TestWithParam<NumfmtCase>
+{
+};
+
+// numfmt's field, delimiter, header and padding cases that ovel shares. With
+// --to=iec numfmt writes 1024 as "1.0K", four characters as ovel --to=KB's
+// "1.00", so each row's output is numfmt's, byte for byte, with "N.0K" read
+// as "N.00". numfmt refuses the same usage errors (with status 1).
+TEST_P(SharedWithNumfmt, FieldsDelimitersHeadersAndPadding)
+{
+    const NumfmtCase &c = GetParam();
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.begin(), "--to=KB");
+    const Outcome o = runWith(arguments, English, c.input);
+    EXPECT_EQ(o.status, c.status) << o.err;
+    EXPECT_EQ(o.out, c.out);
+    if (c.err.empty()) {
+        EXPECT_EQ(o.err, "");
+    } else {
+        EXPECT_NE(o.err.find(c.err), std::string::npos) << o.err;
+    }
+}
+
+const std::string FourFields = "1024 2048 4096 8192\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Numfmt, SharedWithNumfmt,
+    testing::Values(
+        NumfmtCase{"List", {"--field=1,3"}, FourFields, 0, "1.00 2048 4.00 8192\n", ""},
+        NumfmtCase{"ListPartedByBlanks", {"--field=1 3"}, FourFields, 0, "1.00 2048 4.00 8192\n", ""},
+        NumfmtCase{"ListInAnyOrder", {"--field=2,1"}, FourFields, 0, "1.00 2.00 4096 8192\n", ""},
+        NumfmtCase{"Range", {"--field=2-3"}, FourFields, 0, "1024 2.00 4.00 8192\n", ""},
+        NumfmtCase{"RangesOverlapping", {"--field=1-2,2-3"}, FourFields, 0, "1.00 2.00 4.00 8192\n", ""},
+        NumfmtCase{"RangeFromTheFirst", {"--field=-2"}, FourFields, 0, "1.00 2.00 4096 8192\n", ""},
+        NumfmtCase{"RangeToTheLast", {"--field=2-"}, FourFields, 0, "1024 2.00 4.00 8.00\n", ""},
+        NumfmtCase{"EveryField", {"--field=-"}, FourFields, 0, "1.00 2.00 4.00 8.00\n", ""},
+        NumfmtCase{"Delimiter", {"--delimiter=,", "--field=2"}, "x,1024,y\n", 0, "x,1.00,y\n", ""},
+        NumfmtCase{"DelimiterAndList", {"--delimiter=:", "--field=1,3"}, "1024:x:2048\n", 0, "1.00:x:2.00\n", ""},
+        NumfmtCase{"Header", {"--header", "--field=1"}, "size x\n1024 y\n", 0, "size x\n1.00 y\n", ""},
+        NumfmtCase{"HeaderOfTwoLines", {"--header=2", "--field=1"}, "size x\nn y\n1024 y\n", 0,
+                   "size x\nn y\n1.00 y\n", ""},
+        NumfmtCase{"PaddingAlignsRight", {"--field=2", "--padding=6"}, "x     1024  y\n", 0, "x   1.00  y\n", ""},
+        NumfmtCase{"NegativePaddingAlignsLeft", {"--field=2", "--padding=-6"}, "x     1024  y\n", 0,
+                   "x 1.00    y\n", ""},
+        NumfmtCase{"PaddingNarrowerThanTheNumber", {"--field=2", "--padding=3"}, "x     1024  y\n", 0,
+                   "x 1.00  y\n", ""},
+        NumfmtCase{"PaddingKeepsAColumn", {"--field=2", "--padding=5"}, "x  1024\n  y 2048\n", 0,
+                   "x  1.00\n  y  2.00\n", ""},
+        NumfmtCase{"PaddingEveryField", {"--field=1-", "--padding=8"}, FourFields, 0,
+                   "    1.00     2.00     4.00     8.00\n", ""},
+        NumfmtCase{"NegativePaddingEveryField", {"--field=-", "--padding=-6"}, FourFields, 0,
+                   "1.00   2.00   4.00   8.00  \n", ""},
+        NumfmtCase{"PaddingBetweenDelimiters", {"--delimiter=,", "--field=2", "--padding=-6"}, "x,1024,y\n", 0,
+                   "x,1.00  ,y\n", ""},
+        NumfmtCase{"PaddingAValue", {"--padding=5", "1024"}, "", 0, " 1.00\n", ""},
+        NumfmtCase{"NegativePaddingAValue", {"--padding=-5", "1024"}, "", 0, "1.00 \n", ""},
+        NumfmtCase{"FieldTwice", {"--field=1", "--field=2"}, FourFields, 2, "", "--field may be given only once"},
+        NumfmtCase{"FieldZero", {"--field=0"}, FourFields, 2, "", "not \"0\""},
+        NumfmtCase{"RangeDecreasing", {"--field=3-2"}, FourFields, 2, "", "not \"3-2\", which decreases"},
+        NumfmtCase{"ListItemEmpty", {"--field=1,,2"}, FourFields, 2, "", "not \"\""},
+        NumfmtCase{"FieldNotANumber", {"--field=a"}, FourFields, 2, "", "not \"a\""},
+        NumfmtCase{"PaddingZero", {"--padding=0"}, FourFields, 2, "", "--padding needs a width"},
+        NumfmtCase{"PaddingNotANumber", {"--padding=x"}, FourFields, 2, "", "--padding needs a width"},
+        NumfmtCase{"HeaderZero", {"--header=0"}, FourFields, 2, "", "--header needs a number of lines"},
+        NumfmtCase{"DelimiterOfTwoCharacters", {"--delimiter=ab", "--field=1"}, FourFields, 2, "",
+                   "not one character"}),
     ovel::test::RowName());
 
 // CRLF files and values with blanks or tabs around them read everywhere.
