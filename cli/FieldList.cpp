@@ -13,7 +13,8 @@ constexpr std::size_t OpenEnd = std::numeric_limits<std::size_t>::max();
 // A field number: digits only, from 1, small enough to count fields by.
 std::optional<std::size_t> fieldNumber(std::string_view text)
 {
-    if (text.empty() || text.size() > 18 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (text.empty() || text.size() > 18
+        || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     std::size_t n = 0;
     for (const char c : text)

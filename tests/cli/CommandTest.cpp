@@ -978,16 +978,17 @@ struct ColumnCase
     int status;
     std::string out;
     std::string err;
+    ovel::engine::Separators locale = English;
 };
 
 class Columns : public testing::TestWithParam<ColumnCase>
 {
 };
 
-TEST_P(Columns, OneFieldConvertedTheRestKeptByteForByte)
+TEST_P(Columns, ConvertedAsAskedTheRestKeptByteForByte)
 {
     const ColumnCase &c = GetParam();
-    const Outcome o = runWith(c.arguments, English, c.input);
+    const Outcome o = runWith(c.arguments, c.locale, c.input);
     EXPECT_EQ(o.status, c.status);
     EXPECT_EQ(o.out, c.out);
     EXPECT_EQ(o.err, c.err);
@@ -1044,137 +1045,95 @@ INSTANTIATE_TEST_SUITE_P(
         ColumnCase{"LastLineWithoutNewline", {"--to=KB", "--field=1"}, "1024 a", 0, "1.00 a\n", ""}),
     ovel::test::RowName());
 
-struct GroupedCase
-{
-    const char *name;
-    ovel::engine::Separators locale;
-    std::vector<std::string> arguments;
-    std::string input;
-    int status;
-    std::string out;
-    std::string err;
-};
-
-class GroupedInput : public testing::TestWithParam<GroupedCase>
-{
-};
-
 // Digits grouped as the listings group them read as the number they are;
 // any other grouping could mean more than one number and stays an error.
-TEST_P(GroupedInput, ReadAsTheListingsWriteThem)
-{
-    const GroupedCase &c = GetParam();
-    const Outcome o = runWith(c.arguments, c.locale, c.input);
-    EXPECT_EQ(o.status, c.status);
-    EXPECT_EQ(o.out, c.out);
-    EXPECT_EQ(o.err, c.err);
-}
-
 const ovel::engine::Separators German{",", "."};
 const ovel::engine::Separators Swedish{",", "\u202F"};
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, GroupedInput,
+    Grouped, Columns,
     testing::Values(
-        GroupedCase{"EnglishLine", English, {"--to=MB"}, "2,097,152.00 KB\n", 0, "2,048.00\n", ""},
-        GroupedCase{"EnglishGluedUnit", English, {"--to=B"}, "-1,536KB\n", 0, "-1,572,864.00\n", ""},
-        GroupedCase{"EnglishArgument", English, {"--to=KB", "1,536"}, "", 0, "1.50\n", ""},
-        GroupedCase{"EnglishArgumentAndUnit", English, {"--to=MB", "1,536", "KB"}, "", 0, "1.50\n", ""},
-        GroupedCase{"EnglishField", English, {"--to=MB", "--field=2"}, "a 1,536 KB\n", 0, "a 1.50 MB\n", ""},
-        GroupedCase{"GermanLine", German, {"--to=KB"}, "1.048.576,5\n", 0, "1.024,00\n", ""},
-        GroupedCase{"SwedishLine", Swedish, {"--to=KB"}, "1\u202F048\u202F576 B\n", 0, "1\u202F024,00\n", ""},
-        GroupedCase{"GroupOfTwo", English, {"--to=B"}, "1,5\n", 1, "\n", "ovel: line 1: \"1,5\" is not a number.\n"},
-        GroupedCase{"GroupOfFour", English, {"--to=B"}, "12,3456\n", 1, "\n",
-                    "ovel: line 1: \"12,3456\" is not a number.\n"},
-        GroupedCase{"FirstGroupOfFour", English, {"--to=B"}, "1234,567\n", 1, "\n",
-                    "ovel: line 1: \"1234,567\" is not a number.\n"},
-        GroupedCase{"LeadingZero", English, {"--to=B"}, "0,123\n", 1, "\n",
-                    "ovel: line 1: \"0,123\" is not a number.\n"},
-        GroupedCase{"NoFirstGroup", English, {"--to=B"}, ",123\n", 1, "\n", "ovel: line 1: \",123\" is not a number.\n"},
-        GroupedCase{"TwoSeparators", English, {"--to=B"}, "1,,234\n", 1, "\n",
-                    "ovel: line 1: \"1,,234\" is not a number.\n"},
-        GroupedCase{"GroupedDecimals", English, {"--to=B"}, "1,234.567,8\n", 1, "\n",
-                    "ovel: line 1: \"1,234.567,8\" is not a number.\n"},
-        GroupedCase{"NoGroupingAskedFor", English, {"--to=B", "--thousands-separator="}, "1,234\n", 1, "\n",
-                    "ovel: line 1: \"1,234\" is not a number.\n"}),
+        ColumnCase{"EnglishLine", {"--to=MB"}, "2,097,152.00 KB\n", 0, "2,048.00\n", ""},
+        ColumnCase{"EnglishGluedUnit", {"--to=B"}, "-1,536KB\n", 0, "-1,572,864.00\n", ""},
+        ColumnCase{"EnglishArgument", {"--to=KB", "1,536"}, "", 0, "1.50\n", ""},
+        ColumnCase{"EnglishArgumentAndUnit", {"--to=MB", "1,536", "KB"}, "", 0, "1.50\n", ""},
+        ColumnCase{"EnglishField", {"--to=MB", "--field=2"}, "a 1,536 KB\n", 0, "a 1.50 MB\n", ""},
+        ColumnCase{"GermanLine", {"--to=KB"}, "1.048.576,5\n", 0, "1.024,00\n", "", German},
+        ColumnCase{"SwedishLine", {"--to=KB"}, "1\u202F048\u202F576 B\n", 0, "1\u202F024,00\n", "", Swedish},
+        ColumnCase{"GroupOfTwo", {"--to=B"}, "1,5\n", 1, "\n", "ovel: line 1: \"1,5\" is not a number.\n"},
+        ColumnCase{"GroupOfFour", {"--to=B"}, "12,3456\n", 1, "\n",
+                   "ovel: line 1: \"12,3456\" is not a number.\n"},
+        ColumnCase{"FirstGroupOfFour", {"--to=B"}, "1234,567\n", 1, "\n",
+                   "ovel: line 1: \"1234,567\" is not a number.\n"},
+        ColumnCase{"LeadingZero", {"--to=B"}, "0,123\n", 1, "\n",
+                   "ovel: line 1: \"0,123\" is not a number.\n"},
+        ColumnCase{"NoFirstGroup", {"--to=B"}, ",123\n", 1, "\n", "ovel: line 1: \",123\" is not a number.\n"},
+        ColumnCase{"TwoSeparators", {"--to=B"}, "1,,234\n", 1, "\n",
+                   "ovel: line 1: \"1,,234\" is not a number.\n"},
+        ColumnCase{"GroupedDecimals", {"--to=B"}, "1,234.567,8\n", 1, "\n",
+                   "ovel: line 1: \"1,234.567,8\" is not a number.\n"},
+        ColumnCase{"NoGroupingAskedFor", {"--to=B", "--thousands-separator="}, "1,234\n", 1, "\n",
+                   "ovel: line 1: \"1,234\" is not a number.\n"}),
     ovel::test::RowName());
-
-struct NumfmtCase
-{
-    const char *name;
-    std::vector<std::string> arguments; // after --to=KB
-    std::string input;
-    int status;
-    std::string out;
-    std::string err; // a part of the message; "" for none
-};
-
-class SharedWithNumfmt : public testing::TestWithParam<NumfmtCase>
-{
-};
 
 // numfmt's field, delimiter, header and padding cases that ovel shares. With
 // --to=iec numfmt writes 1024 as "1.0K", four characters as ovel --to=KB's
 // "1.00", so each row's output is numfmt's, byte for byte, with "N.0K" read
 // as "N.00". numfmt refuses the same usage errors (with status 1).
-TEST_P(SharedWithNumfmt, FieldsDelimitersHeadersAndPadding)
+const std::string FourFields = "1024 2048 4096 8192\n";
+const std::string FieldNeeds = "--field needs a field number from 1, a list (1,3) or a range (2-3, -2, 2-, -), not ";
+const std::string PaddingNeeds = "--padding needs a width from 1 to 65536, negative to align left, not ";
+
+std::string usageMessage(const std::string &text)
 {
-    const NumfmtCase &c = GetParam();
-    std::vector<std::string> arguments = c.arguments;
-    arguments.insert(arguments.begin(), "--to=KB");
-    const Outcome o = runWith(arguments, English, c.input);
-    EXPECT_EQ(o.status, c.status) << o.err;
-    EXPECT_EQ(o.out, c.out);
-    if (c.err.empty()) {
-        EXPECT_EQ(o.err, "");
-    } else {
-        EXPECT_NE(o.err.find(c.err), std::string::npos) << o.err;
-    }
+    return "ovel: " + text + "\nTry 'ovel --help' for more information.\n";
 }
 
-const std::string FourFields = "1024 2048 4096 8192\n";
-
 INSTANTIATE_TEST_SUITE_P(
-    Numfmt, SharedWithNumfmt,
+    SharedWithNumfmt, Columns,
     testing::Values(
-        NumfmtCase{"List", {"--field=1,3"}, FourFields, 0, "1.00 2048 4.00 8192\n", ""},
-        NumfmtCase{"ListPartedByBlanks", {"--field=1 3"}, FourFields, 0, "1.00 2048 4.00 8192\n", ""},
-        NumfmtCase{"ListInAnyOrder", {"--field=2,1"}, FourFields, 0, "1.00 2.00 4096 8192\n", ""},
-        NumfmtCase{"Range", {"--field=2-3"}, FourFields, 0, "1024 2.00 4.00 8192\n", ""},
-        NumfmtCase{"RangesOverlapping", {"--field=1-2,2-3"}, FourFields, 0, "1.00 2.00 4.00 8192\n", ""},
-        NumfmtCase{"RangeFromTheFirst", {"--field=-2"}, FourFields, 0, "1.00 2.00 4096 8192\n", ""},
-        NumfmtCase{"RangeToTheLast", {"--field=2-"}, FourFields, 0, "1024 2.00 4.00 8.00\n", ""},
-        NumfmtCase{"EveryField", {"--field=-"}, FourFields, 0, "1.00 2.00 4.00 8.00\n", ""},
-        NumfmtCase{"Delimiter", {"--delimiter=,", "--field=2"}, "x,1024,y\n", 0, "x,1.00,y\n", ""},
-        NumfmtCase{"DelimiterAndList", {"--delimiter=:", "--field=1,3"}, "1024:x:2048\n", 0, "1.00:x:2.00\n", ""},
-        NumfmtCase{"Header", {"--header", "--field=1"}, "size x\n1024 y\n", 0, "size x\n1.00 y\n", ""},
-        NumfmtCase{"HeaderOfTwoLines", {"--header=2", "--field=1"}, "size x\nn y\n1024 y\n", 0,
+        ColumnCase{"List", {"--to=KB", "--field=1,3"}, FourFields, 0, "1.00 2048 4.00 8192\n", ""},
+        ColumnCase{"ListPartedByBlanks", {"--to=KB", "--field=1 3"}, FourFields, 0, "1.00 2048 4.00 8192\n", ""},
+        ColumnCase{"ListInAnyOrder", {"--to=KB", "--field=2,1"}, FourFields, 0, "1.00 2.00 4096 8192\n", ""},
+        ColumnCase{"Range", {"--to=KB", "--field=2-3"}, FourFields, 0, "1024 2.00 4.00 8192\n", ""},
+        ColumnCase{"RangesOverlapping", {"--to=KB", "--field=1-2,2-3"}, FourFields, 0, "1.00 2.00 4.00 8192\n", ""},
+        ColumnCase{"RangeFromTheFirst", {"--to=KB", "--field=-2"}, FourFields, 0, "1.00 2.00 4096 8192\n", ""},
+        ColumnCase{"RangeToTheLast", {"--to=KB", "--field=2-"}, FourFields, 0, "1024 2.00 4.00 8.00\n", ""},
+        ColumnCase{"EveryField", {"--to=KB", "--field=-"}, FourFields, 0, "1.00 2.00 4.00 8.00\n", ""},
+        ColumnCase{"Delimiter", {"--to=KB", "--delimiter=,", "--field=2"}, "x,1024,y\n", 0, "x,1.00,y\n", ""},
+        ColumnCase{"DelimiterAndList", {"--to=KB", "--delimiter=:", "--field=1,3"}, "1024:x:2048\n", 0, "1.00:x:2.00\n", ""},
+        ColumnCase{"Header", {"--to=KB", "--header", "--field=1"}, "size x\n1024 y\n", 0, "size x\n1.00 y\n", ""},
+        ColumnCase{"HeaderOfTwoLines", {"--to=KB", "--header=2", "--field=1"}, "size x\nn y\n1024 y\n", 0,
                    "size x\nn y\n1.00 y\n", ""},
-        NumfmtCase{"PaddingAlignsRight", {"--field=2", "--padding=6"}, "x     1024  y\n", 0, "x   1.00  y\n", ""},
-        NumfmtCase{"NegativePaddingAlignsLeft", {"--field=2", "--padding=-6"}, "x     1024  y\n", 0,
+        ColumnCase{"PaddingAlignsRight", {"--to=KB", "--field=2", "--padding=6"}, "x     1024  y\n", 0, "x   1.00  y\n", ""},
+        ColumnCase{"NegativePaddingAlignsLeft", {"--to=KB", "--field=2", "--padding=-6"}, "x     1024  y\n", 0,
                    "x 1.00    y\n", ""},
-        NumfmtCase{"PaddingNarrowerThanTheNumber", {"--field=2", "--padding=3"}, "x     1024  y\n", 0,
+        ColumnCase{"PaddingNarrowerThanTheNumber", {"--to=KB", "--field=2", "--padding=3"}, "x     1024  y\n", 0,
                    "x 1.00  y\n", ""},
-        NumfmtCase{"PaddingKeepsAColumn", {"--field=2", "--padding=5"}, "x  1024\n  y 2048\n", 0,
+        ColumnCase{"PaddingKeepsAColumn", {"--to=KB", "--field=2", "--padding=5"}, "x  1024\n  y 2048\n", 0,
                    "x  1.00\n  y  2.00\n", ""},
-        NumfmtCase{"PaddingEveryField", {"--field=1-", "--padding=8"}, FourFields, 0,
+        ColumnCase{"PaddingEveryField", {"--to=KB", "--field=1-", "--padding=8"}, FourFields, 0,
                    "    1.00     2.00     4.00     8.00\n", ""},
-        NumfmtCase{"NegativePaddingEveryField", {"--field=-", "--padding=-6"}, FourFields, 0,
+        ColumnCase{"NegativePaddingEveryField", {"--to=KB", "--field=-", "--padding=-6"}, FourFields, 0,
                    "1.00   2.00   4.00   8.00  \n", ""},
-        NumfmtCase{"PaddingBetweenDelimiters", {"--delimiter=,", "--field=2", "--padding=-6"}, "x,1024,y\n", 0,
+        ColumnCase{"PaddingBetweenDelimiters", {"--to=KB", "--delimiter=,", "--field=2", "--padding=-6"}, "x,1024,y\n", 0,
                    "x,1.00  ,y\n", ""},
-        NumfmtCase{"PaddingAValue", {"--padding=5", "1024"}, "", 0, " 1.00\n", ""},
-        NumfmtCase{"NegativePaddingAValue", {"--padding=-5", "1024"}, "", 0, "1.00 \n", ""},
-        NumfmtCase{"FieldTwice", {"--field=1", "--field=2"}, FourFields, 2, "", "--field may be given only once"},
-        NumfmtCase{"FieldZero", {"--field=0"}, FourFields, 2, "", "not \"0\""},
-        NumfmtCase{"RangeDecreasing", {"--field=3-2"}, FourFields, 2, "", "not \"3-2\", which decreases"},
-        NumfmtCase{"ListItemEmpty", {"--field=1,,2"}, FourFields, 2, "", "not \"\""},
-        NumfmtCase{"FieldNotANumber", {"--field=a"}, FourFields, 2, "", "not \"a\""},
-        NumfmtCase{"PaddingZero", {"--padding=0"}, FourFields, 2, "", "--padding needs a width"},
-        NumfmtCase{"PaddingNotANumber", {"--padding=x"}, FourFields, 2, "", "--padding needs a width"},
-        NumfmtCase{"HeaderZero", {"--header=0"}, FourFields, 2, "", "--header needs a number of lines"},
-        NumfmtCase{"DelimiterOfTwoCharacters", {"--delimiter=ab", "--field=1"}, FourFields, 2, "",
-                   "not one character"}),
+        ColumnCase{"PaddingAValue", {"--to=KB", "--padding=5", "1024"}, "", 0, " 1.00\n", ""},
+        ColumnCase{"NegativePaddingAValue", {"--to=KB", "--padding=-5", "1024"}, "", 0, "1.00 \n", ""},
+        ColumnCase{"FieldTwice", {"--to=KB", "--field=1", "--field=2"}, FourFields, 2, "",
+                   usageMessage("--field may be given only once; list the fields in one (--field=1,3)")},
+        ColumnCase{"FieldZero", {"--to=KB", "--field=0"}, FourFields, 2, "", usageMessage(FieldNeeds + "\"0\"")},
+        ColumnCase{"RangeDecreasing", {"--to=KB", "--field=3-2"}, FourFields, 2, "",
+                   usageMessage(FieldNeeds + "\"3-2\", which decreases")},
+        ColumnCase{"ListItemEmpty", {"--to=KB", "--field=1,,2"}, FourFields, 2, "", usageMessage(FieldNeeds + "\"\"")},
+        ColumnCase{"FieldNotANumber", {"--to=KB", "--field=a"}, FourFields, 2, "", usageMessage(FieldNeeds + "\"a\"")},
+        ColumnCase{"PaddingZero", {"--to=KB", "--padding=0"}, FourFields, 2, "", usageMessage(PaddingNeeds + "\"0\"")},
+        ColumnCase{"PaddingNotANumber", {"--to=KB", "--padding=x"}, FourFields, 2, "",
+                   usageMessage(PaddingNeeds + "\"x\"")},
+        ColumnCase{"HeaderZero", {"--to=KB", "--header=0"}, FourFields, 2, "",
+                   usageMessage("--header needs a number of lines from 1, not \"0\"")},
+        ColumnCase{"DelimiterOfTwoCharacters", {"--to=KB", "--delimiter=ab", "--field=1"}, FourFields, 2, "",
+                   usageMessage("--delimiter \"ab\" is not one character of this locale")}),
     ovel::test::RowName());
 
 // CRLF files and values with blanks or tabs around them read everywhere.
