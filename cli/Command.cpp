@@ -1,5 +1,6 @@
 #include "cli/Command.h"
 
+#include "cli/FieldList.h"
 #include "cli/LineReader.h"
 #include "cli/Printable.h"
 #include "cli/VersionCommands.h"
@@ -7,6 +8,7 @@
 #include "base/Messages.h"
 #include "base/Utf8.h"
 #include "converter/FileTotal.h"
+#include "converter/GroupedValue.h"
 #include "converter/LocaleCharset.h"
 #include "converter/NumericLocale.h"
 
@@ -35,7 +37,7 @@ using engine::UnitSystem;
 // or as the next argument), or only after "=".
 enum class OptionId {
     DecimalSeparator, Delimiter, Field, Files, Fixed, General, Header, Help, Iec, LineBuffered,
-    Si, ThousandsSeparator, To, Version, VersionInfo
+    Padding, Si, ThousandsSeparator, To, Version, VersionInfo
 };
 enum class Takes { Nothing, Value, OptionalValue };
 struct LongOption
@@ -57,6 +59,7 @@ constexpr LongOption LongOptions[] = {
     {"help", OptionId::Help, Takes::Nothing},
     {"iec", OptionId::Iec, Takes::Nothing},
     {"line-buffered", OptionId::LineBuffered, Takes::Nothing},
+    {"padding", OptionId::Padding, Takes::Value},
     {"si", OptionId::Si, Takes::Nothing},
     {"thousands-separator", OptionId::ThousandsSeparator, Takes::Value},
     {"to", OptionId::To, Takes::Value},
@@ -79,7 +82,9 @@ struct Request
     int toUnit = -1;
     UnitSystem toSystem = UnitSystem::Binary;
     std::optional<std::string_view> fieldOption;
-    std::size_t field = 0; // 1-based; 0 converts whole lines
+    std::optional<FieldList> fields; // none converts whole lines
+    std::optional<std::string_view> paddingOption;
+    long long padding = 0; // the width of a --to number: > 0 aligned right, < 0 left
     std::optional<std::string_view> delimiterOption;
     std::optional<std::string_view> headerOption; // "" for --header alone
     unsigned long long headerLines = 0;
@@ -114,6 +119,11 @@ constexpr std::string_view Examples =
     "  $ printf 'size name\\n1572864 a.iso\\n' | ovel --header --to=MB --field=1\n"
     "  size name\n"
     "  1.50 a.iso\n"
+    "  $ printf 'disk.img 1536 KB\\n' | ovel --to=MB --field=2\n"
+    "  disk.img 1.50 MB\n"
+    "  $ printf '512\\tx\\n1048576\\ty\\n' | ovel --to=KB --field=1 --padding=8\n"
+    "      0.50\tx\n"
+    "   1024.00\ty\n"
     "  $ printf 'a.iso,1536 KB\\r\\n' | ovel --to=MB --field=2 --delimiter=, | od -c\n"
     "  0000000   a   .   i   s   o   ,   1   .   5   0  \\r  \\n\n"
     "  0000014\n"
@@ -271,55 +281,70 @@ struct WriteFailed
     int error;
 };
 
-// Where one field of a line lies, its value trimmed: line = prefix + value +
-// suffix, byte for byte.
+// Where one field of a line lies: [start, stop) is the whole field (with
+// the blanks before it where runs of blanks part fields, between the
+// delimiters otherwise), [begin, end) its value, trimmed. A CR that ends
+// the line lies outside both.
 struct FieldSpan
 {
+    std::size_t start = 0;
     std::size_t begin = 0;
     std::size_t end = 0;
+    std::size_t stop = 0;
 };
 
-// Field `field` (1-based) of the line: between `delimiter` bytes when one
-// is given, else the field-th run of anything but blanks and tabs. nullopt
-// when the line has fewer fields.
-std::optional<FieldSpan> findField(std::string_view line, std::size_t field, std::string_view delimiter)
+// The fields of a line from the first on: between `delimiter` bytes when
+// one is given, else runs of anything but blanks and tabs. A copy goes on
+// from where the original stands, so a caller may look one field ahead.
+class FieldWalk
 {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    if (!delimiter.empty()) {
-        for (std::size_t n = 1;; ++n) {
-            end = line.find(delimiter, begin);
-            if (end == std::string_view::npos)
-                end = line.size();
-            if (n == field)
-                break;
-            if (end == line.size())
-                return std::nullopt;
-            begin = end + delimiter.size();
-        }
-    } else {
-        for (std::size_t n = 1;; ++n) {
-            begin = findBlank(line, end, false);
-            if (begin == line.size())
-                return std::nullopt;
-            end = findBlank(line, begin);
-            if (n == field)
-                break;
-        }
+public:
+    FieldWalk(std::string_view line, std::string_view delimiter) : m_line(line), m_delimiter(delimiter) {}
+
+    // The next field, or false when the line has no more.
+    bool next(FieldSpan &field)
+    {
+        if (m_delimiter.empty())
+            return nextRun(field);
+        if (m_position > m_line.size())
+            return false;
+        std::size_t stop = m_line.find(m_delimiter, m_position);
+        const bool last = stop == std::string_view::npos;
+        if (last)
+            stop = m_line.size();
+        field.start = m_position;
+        m_position = last ? m_line.size() + 1 : stop + m_delimiter.size();
+        if (last && stop > field.start && m_line[stop - 1] == '\r')
+            --stop;
+        field.stop = stop;
+        // The value inside it, without blanks around it, which stay where
+        // they are.
+        const std::string_view value = trimmed(m_line.substr(field.start, stop - field.start));
+        field.begin = value.empty() ? field.start : std::size_t(value.data() - m_line.data());
+        field.end = field.begin + value.size();
+        return true;
+    }
+
+private:
+    bool nextRun(FieldSpan &field)
+    {
+        const std::size_t begin = findBlank(m_line, m_position, false);
+        if (begin == m_line.size())
+            return false;
+        std::size_t end = findBlank(m_line, begin);
         // A run of non-blanks has none around it; only a CRLF line's CR
         // stays outside the value.
-        if (end == line.size() && line[end - 1] == '\r' && --end == begin)
-            return std::nullopt;
-        return FieldSpan{begin, end};
+        if (end == m_line.size() && m_line[end - 1] == '\r' && --end == begin)
+            return false;
+        field = {m_position, begin, end, end};
+        m_position = end;
+        return true;
     }
-    // The value inside it, without blanks around it or a CR at the end of
-    // the line, which stay where they are.
-    const std::string_view value = trimmed(line.substr(begin, end - begin));
-    if (value.empty())
-        return FieldSpan{begin, begin};
-    begin = std::size_t(value.data() - line.data());
-    return FieldSpan{begin, begin + value.size()};
-}
+
+    std::string_view m_line;
+    std::string_view m_delimiter;
+    std::size_t m_position = 0; // where the next field starts
+};
 
 // One command's run: the request, the locale, the streams.
 class Runner
@@ -364,6 +389,13 @@ private:
         return m_local;
     }
     void writeText(std::string &utf8Text) { write(local(utf8Text)); }
+    // A value text with the grouping a listing writes taken out, so that
+    // ovel reads its own numbers; any other text as it is. The view lives
+    // until the next call.
+    std::string_view ungrouped(std::string_view text)
+    {
+        return engine::ungroupValue(text, m_groupSeparator, m_ungrouped) ? std::string_view(m_ungrouped) : text;
+    }
 
     std::optional<int> readArguments(const std::vector<std::string_view> &arguments);
     std::optional<int> takeOption(OptionId id, std::optional<std::string_view> value);
@@ -396,9 +428,12 @@ private:
     Request m_request;
     Separators m_separators;       // UTF-8, as the engine formats
     std::string m_parseSeparator;  // the decimal separator as input spells it
+    std::string m_groupSeparator;  // the thousands separator as input spells it
+    std::string m_ungrouped;       // what ungrouped() gives for a grouped text
     std::string m_delimiter;       // --delimiter, as input spells it
     std::string m_line;            // reused for every line of output
     std::string m_local;           // what local() gives outside UTF-8
+    std::string m_fieldLine;       // a line with its fields converted, reused
     bool m_listingPrinted = false;
 };
 
@@ -521,7 +556,13 @@ std::optional<int> Runner::takeOption(OptionId id, std::optional<std::string_vie
     case OptionId::DecimalSeparator: request.decimalOption = std::string(*value); break;
     case OptionId::ThousandsSeparator: request.thousandsOption = std::string(*value); break;
     case OptionId::To: request.toOption = *value; break;
-    case OptionId::Field: request.fieldOption = *value; break;
+    case OptionId::Field:
+        // As numfmt has it: one list says every field to convert.
+        if (request.fieldOption)
+            return usageError("--field may be given only once; list the fields in one (--field=1,3)");
+        request.fieldOption = *value;
+        break;
+    case OptionId::Padding: request.paddingOption = *value; break;
     case OptionId::Delimiter: request.delimiterOption = *value; break;
     case OptionId::Header: request.headerOption = value.value_or(std::string_view()); break;
     }
@@ -553,15 +594,27 @@ std::optional<int> Runner::checkRequest()
     if (columns && (commands > 0 || !request.operands.empty()))
         return usageError("--field, --delimiter and --header read standard input; they take no VALUE or PATH");
     if (request.fieldOption) {
-        const std::optional<unsigned long long> field = positiveCount(*request.fieldOption);
-        if (!field)
-            return usageError("--field needs a field number from 1, not " + shown(*request.fieldOption));
+        auto fields = FieldList::parse(*request.fieldOption);
+        if (const auto *problem = std::get_if<std::string>(&fields))
+            return usageError("--field needs a field number from 1, a list (1,3) or a range (2-3, -2, 2-, -), not "
+                              + printable(*problem, utf8()));
         if (!request.toOption)
             return usageError("--field needs --to=UNIT: a field is replaced by one number");
-        request.field = std::size_t(*field);
+        request.fields = std::get<FieldList>(std::move(fields));
     }
     if (request.delimiterOption && !request.fieldOption)
         return usageError("--delimiter needs --field");
+    if (request.paddingOption) {
+        const std::string_view width = *request.paddingOption;
+        const bool left = width.starts_with('-');
+        const std::optional<unsigned long long> count = positiveCount(left ? width.substr(1) : width);
+        if (!count || *count > LineReader::MaxLine)
+            return usageError("--padding needs a width from 1 to " + std::to_string(LineReader::MaxLine)
+                              + ", negative to align left, not " + shown(width));
+        if (!request.toOption)
+            return usageError("--padding needs --to=UNIT: it pads the number of one unit");
+        request.padding = left ? -static_cast<long long>(*count) : static_cast<long long>(*count);
+    }
     if (request.headerOption) {
         const std::optional<unsigned long long> lines =
             request.headerOption->empty() ? 1 : positiveCount(*request.headerOption);
@@ -633,6 +686,10 @@ bool Runner::rowText(const Quantity &quantity, unsigned long long lineNumber)
     try {
         m_line = engine::rowText(quantity.number, quantity.system, quantity.unit, m_request.toSystem,
                                  m_request.toUnit, m_request.fixedFormat, m_separators);
+        // Padded in characters, never cut, as numfmt pads.
+        const auto width = static_cast<std::size_t>(m_request.padding < 0 ? -m_request.padding : m_request.padding);
+        if (const std::size_t shown = displayWidth(m_line); shown < width)
+            m_line.insert(m_request.padding > 0 ? 0 : m_line.size(), width - shown, ' ');
     } catch (const std::overflow_error &error) {
         message(lineLabel(lineNumber) + withFullStop(error.what()));
         return false;
@@ -681,7 +738,7 @@ std::optional<Quantity> Runner::quantityOf(std::string_view words, unsigned long
     const std::size_t gap = findBlank(words, 0);
     bool beyondRange = false;
     if (gap == words.size()) {
-        if (std::optional<Quantity> quantity = quantityOfWord(words, m_parseSeparator, beyondRange, m_request.listed))
+        if (std::optional<Quantity> quantity = quantityOfWord(ungrouped(words), m_parseSeparator, beyondRange, m_request.listed))
             return quantity;
     } else {
         const std::string_view unitWord = words.substr(findBlank(words, gap, false));
@@ -695,7 +752,7 @@ std::optional<Quantity> Runner::quantityOf(std::string_view words, unsigned long
             message(lineLabel(number) + "unknown UNIT " + shown(unitWord) + ".");
             return std::nullopt;
         }
-        if (const auto v = engine::parseValue(words.substr(0, gap), m_parseSeparator, beyondRange))
+        if (const auto v = engine::parseValue(ungrouped(words.substr(0, gap)), m_parseSeparator, beyondRange))
             return Quantity{*v, unit.unit, unit.system};
     }
     message(lineLabel(number) + (beyondRange ? withFullStop(std::string(engine::OverflowMessage)) : shown(words) + " is not a number."));
@@ -711,8 +768,8 @@ int Runner::runValue()
     bool beyondRange = false;
     std::optional<Quantity> quantity;
     if (unit.unit < 0)
-        quantity = quantityOfWord(trimmed(operands[0]), m_parseSeparator, beyondRange, m_request.listed);
-    else if (const auto v = engine::parseValue(trimmed(operands[0]), m_parseSeparator, beyondRange))
+        quantity = quantityOfWord(ungrouped(trimmed(operands[0])), m_parseSeparator, beyondRange, m_request.listed);
+    else if (const auto v = engine::parseValue(ungrouped(trimmed(operands[0])), m_parseSeparator, beyondRange))
         quantity = Quantity{*v, unit.unit, unit.system};
     if (!quantity) {
         message(beyondRange ? withFullStop(std::string(engine::OverflowMessage)) : shown(operands[0]) + " is not a number.");
@@ -753,39 +810,74 @@ int Runner::runVersionInfo()
 
 bool Runner::convertField(std::string_view line, unsigned long long number)
 {
-    const std::optional<FieldSpan> span = findField(line, m_request.field, m_delimiter);
-    const bool blank = !span && trimmed(line).empty(); // no value, and no error
-    std::optional<Quantity> quantity;
-    if (blank) {
-        // Kept as it is, as blank lines are everywhere.
-    } else if (!span) {
-        message(lineLabel(number) + "there is no field " + std::to_string(m_request.field) + ".");
-    } else if (span->begin == span->end) {
-        message(lineLabel(number) + "field " + std::to_string(m_request.field) + " is empty.");
-    } else {
-        quantity = quantityOf(line.substr(span->begin, span->end - span->begin), number, false);
-    }
     // A line whose field cannot be converted is kept as it is.
-    const bool converted = quantity && rowText(*quantity, number);
-    if (!converted) {
+    const auto keep = [&](bool ok) {
         write(line);
         write("\n");
-        return blank;
+        return ok;
+    };
+    if (trimmed(line).empty())
+        return keep(true); // no value, and no error, as blank lines are everywhere
+    FieldWalk walk(line, m_delimiter);
+    FieldSpan field;
+    std::size_t n = 0;
+    std::size_t copied = 0; // the line up to here is in m_fieldLine
+    m_fieldLine.clear();
+    while (walk.next(field)) {
+        if (!m_request.fields->contains(++n))
+            continue;
+        if (field.begin == field.end) {
+            message(lineLabel(number) + "field " + std::to_string(n) + " is empty.");
+            return keep(false);
+        }
+        const std::string_view value = line.substr(field.begin, field.end - field.begin);
+        // A unit in the field after a bare number belongs to it: both give
+        // way to the result, so no number is ever converted without its
+        // unit. A unit glued to the number needs no other.
+        std::optional<Quantity> quantity;
+        FieldWalk ahead = walk;
+        FieldSpan unitField;
+        UnitChoice unit;
+        if (const auto bare = engine::parseValue(ungrouped(value), m_parseSeparator)) {
+            if (ahead.next(unitField))
+                unit = unitFromName(line.substr(unitField.begin, unitField.end - unitField.begin), m_request.listed);
+            quantity = Quantity{*bare, unit.unit < 0 ? engine::ByteUnit : unit.unit, unit.system};
+        } else {
+            quantity = quantityOf(value, number, false);
+        }
+        const bool unitAhead = unit.unit >= 0;
+        if (!quantity || !rowText(*quantity, number))
+            return keep(false);
+        // A padded number takes the whole field, as numfmt's does: between
+        // delimiters, or after one blank where blanks part fields.
+        const bool padded = m_request.padding != 0;
+        const std::size_t from = padded ? field.start : field.begin;
+        m_fieldLine += line.substr(copied, from - copied);
+        if (padded && m_delimiter.empty() && from > 0)
+            m_fieldLine += ' ';
+        m_fieldLine += local(m_line);
+        copied = padded ? field.stop : field.end;
+        if (unitAhead) {
+            m_fieldLine += line.substr(copied, unitField.begin - copied);
+            m_fieldLine += engine::unitSymbol(engine::unitsOf(m_request.toSystem)[std::size_t(m_request.toUnit)]);
+            copied = unitField.end;
+            walk = ahead;
+            ++n;
+        }
     }
-    // The number goes out in the output's set, the rest of the line as it
-    // came; the number's own buffer takes the rest, so that --field costs
-    // hardly more than a plain --to.
-    std::string &text = local(m_line);
-    text += line.substr(span->end);
-    text += '\n';
-    write(line.substr(0, span->begin));
-    write(text);
+    if (n < m_request.fields->required()) {
+        message(lineLabel(number) + "there is no field " + std::to_string(m_request.fields->required()) + ".");
+        return keep(false);
+    }
+    m_fieldLine += line.substr(copied);
+    m_fieldLine += '\n';
+    write(m_fieldLine);
     return true;
 }
 
 bool Runner::convertLine(std::string_view line, unsigned long long number)
 {
-    if (m_request.field > 0)
+    if (m_request.fields)
         return convertField(line, number);
     const std::string_view words = trimmed(line);
     const bool blank = words.empty(); // a blank line stands for no value
@@ -806,7 +898,8 @@ int Runner::runInput(int input)
     LineReader reader(input);
     std::string_view line;
     int status = Success;
-    for (unsigned long long number = 1;; ++number) {
+    bool inLongLine = false; // pieces of a long line have come
+    for (unsigned long long number = 1;;) {
         const LineReader::Result result = reader.next(line);
         if (result == LineReader::Result::End)
             break;
@@ -814,20 +907,33 @@ int Runner::runInput(int input)
             message("cannot read the input: " + std::string(std::strerror(errno)));
             return Failure;
         }
-        bool ok = true;
-        if (result == LineReader::Result::TooLong) {
-            message(lineLabel(number) + "longer than " + std::to_string(LineReader::MaxLine) + " bytes; skipped.");
-            if (m_request.toUnit >= 0 || number <= m_request.headerLines)
+        // Too long to convert, a line is passed on as it came where lines
+        // are kept: a header, and a line of fields, as one whose field is
+        // not a number. Otherwise it has no more than its value to give.
+        const bool header = number <= m_request.headerLines;
+        const bool passOn = header || m_request.fields.has_value();
+        if (result == LineReader::Result::Line) {
+            if (header) {
+                write(line);
                 write("\n");
-            ok = false;
-        } else if (number <= m_request.headerLines) {
-            write(line);
-            write("\n");
+            } else if (!convertLine(line, number)) {
+                status = Failure;
+            }
         } else {
-            ok = convertLine(line, number);
+            if (!inLongLine && !header) {
+                message(lineLabel(number) + "longer than " + std::to_string(LineReader::MaxLine) + " bytes; "
+                        + (passOn ? "kept as it is." : "skipped."));
+                status = Failure;
+            }
+            if (passOn)
+                write(line);
+            inLongLine = result == LineReader::Result::LongPiece;
+            if (inLongLine)
+                continue;
+            if (passOn || m_request.toUnit >= 0)
+                write("\n");
         }
-        if (!ok)
-            status = Failure;
+        ++number;
         if (flushEachLine)
             flush();
     }
@@ -857,6 +963,7 @@ int Runner::run(const std::vector<std::string_view> &arguments, int input)
             return finish(runVersionInfo());
         if (const std::optional<int> error = chooseSeparators())
             return *error;
+        m_groupSeparator = m_charset.fromUtf8(m_separators.thousands).value_or(m_separators.thousands);
         if (m_request.files)
             return finish(runFiles());
         if (!m_request.operands.empty())
@@ -892,9 +999,10 @@ std::string helpText()
         "\n"
         "VALUE is read like the window's value field: an optional sign, digits with\n"
         "the decimal separator, an optional exponent (1.5E3); blanks or tabs around\n"
-        "it and a CR at its end are ignored. An argument of \"-\" and a letter is an\n"
-        "option; \"-\" and a digit or \".\" starts a negative value. A value that is\n"
-        "zero lists nothing.\n"
+        "it and a CR at its end are ignored. Whole digits may be grouped in threes\n"
+        "by the thousands separator, as the listings write them (2,097,152.00). An\n"
+        "argument of \"-\" and a letter is an option; \"-\" and a digit or \".\"\n"
+        "starts a negative value. A value that is zero lists nothing.\n"
         "\n"
         "UNIT is a name, a symbol (case-sensitive: Mb is megabit, MB megabyte) or an\n"
         "index; the default is byte. A name or symbol may be glued to the VALUE, as\n"
@@ -935,12 +1043,20 @@ std::string helpText()
         "  --to=UNIT                print only that unit's number text (zero too),\n"
         "                           one line per value; a blank line or one in\n"
         "                           error gives an empty line\n"
-        "  --field=N                with --to, on standard input: convert field N\n"
-        "                           (from 1) of each line and keep the rest of the\n"
-        "                           line as it is; a line whose field is not a\n"
-        "                           number is kept whole and reported\n"
+        "  --field=FIELDS           with --to, on standard input: convert these\n"
+        "                           fields of each line (from 1: N, a list 1,3, a\n"
+        "                           range 2-3, -2, 2- or -, for all) and keep the\n"
+        "                           rest of the line as it is; a unit in the next\n"
+        "                           field is the value's, and both become the\n"
+        "                           result and UNIT; a line whose field is not a\n"
+        "                           number, or a line longer than 64 KiB, is kept\n"
+        "                           whole and reported\n"
         "  --delimiter=X            fields are parted by the character X (default:\n"
         "                           runs of blanks and tabs)\n"
+        "  --padding=N              with --to, pad each number to N characters,\n"
+        "                           aligned right, or left for a negative N; as in\n"
+        "                           numfmt, a padded number fills its whole field\n"
+        "                           (after one blank where blanks part fields)\n"
         "  --header[=N]             copy the first N lines (default 1) unchanged\n"
         "  --decimal-separator=C    the decimal separator (default: the locale's;\n"
         "                           the locale's grouping goes if it is the same)\n"

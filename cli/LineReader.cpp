@@ -41,40 +41,50 @@ bool LineReader::fill()
 
 LineReader::Result LineReader::next(std::string_view &line)
 {
-    bool skipping = false; // inside a line that is too long
+    if (m_inLongLine)
+        return nextPiece(line);
     std::size_t searched = m_begin;
     for (;;) {
         const char *start = m_buffer.get() + m_begin;
         const auto *newline = static_cast<const char *>(
             std::memchr(m_buffer.get() + searched, '\n', m_end - searched));
-        if (newline != nullptr) {
-            const std::size_t length = std::size_t(newline - start);
-            m_begin += length + 1;
-            if (skipping || length > MaxLine)
-                return Result::TooLong;
-            line = std::string_view(start, length);
-            return Result::Line;
-        }
-        if (m_eof) {
-            if (m_begin == m_end && !skipping)
+        if (newline != nullptr || m_eof) {
+            if (newline == nullptr && m_begin == m_end)
                 return Result::End;
-            const std::size_t length = m_end - m_begin;
-            m_begin = m_end;
-            if (skipping || length > MaxLine)
-                return Result::TooLong;
+            const std::size_t length = newline != nullptr ? std::size_t(newline - start) : m_end - m_begin;
+            m_begin += newline != nullptr ? length + 1 : length;
             line = std::string_view(start, length);
-            return Result::Line;
+            return length > MaxLine ? Result::LongLast : Result::Line;
         }
         if (m_end - m_begin > MaxLine) {
-            // Too long to keep: drop what has come, look for its end.
-            skipping = true;
+            // Too long to keep: what has come goes out, the rest follows.
+            m_inLongLine = true;
+            line = std::string_view(start, m_end - m_begin);
             m_begin = m_end;
+            return Result::LongPiece;
         }
         const std::size_t alreadySearched = m_end - m_begin;
         if (!fill())
             return Result::Error;
         searched = m_begin + alreadySearched;
     }
+}
+
+LineReader::Result LineReader::nextPiece(std::string_view &piece)
+{
+    if (m_begin == m_end && !m_eof && !fill())
+        return Result::Error;
+    const char *start = m_buffer.get() + m_begin;
+    const auto *newline = static_cast<const char *>(std::memchr(start, '\n', m_end - m_begin));
+    const std::size_t length = newline != nullptr ? std::size_t(newline - start) : m_end - m_begin;
+    piece = std::string_view(start, length);
+    m_begin += length;
+    if (newline == nullptr && !m_eof)
+        return Result::LongPiece;
+    if (newline != nullptr)
+        ++m_begin;
+    m_inLongLine = false;
+    return Result::LongLast;
 }
 
 } // namespace ovel::cli

@@ -3,6 +3,7 @@
 #include "base/LongDoubleBits.h"
 #include "base/Utf8.h"
 #include "converter/Digits.h"
+#include "converter/ExactRounding.h"
 #include "converter/PowerOfTwo.h"
 
 #include <algorithm>
@@ -310,16 +311,13 @@ std::string rowText(long double v, int unit, int row, bool fixedFormat, const Se
 
 namespace {
 
-// The fixed form of a value's 18 significant digits.
-std::string fixedText(const Digits &all, const Separators &separators)
+// The fixed form of 0.digits x 10^e, for e up to 18: the integer part
+// grouped, then two decimals, zeros where no digit is left; digits beyond
+// the second decimal are not read. No digits is zero.
+std::string fixedDigitsText(std::string_view digits, int e, bool negative, const Separators &separators)
 {
-    const Digits d = cutDigits(all, std::min(all.exponent + 2, Digits::Max));
-    if (d.exponent > Digits::Max)
-        return generalText(all, separators, Digits::Max, 2);
-
     // Written into a buffer on the stack: a sign, up to 18 digits with a
     // separator before every third, the decimal separator and two decimals.
-    const int e = d.exponent;
     const std::size_t longest = 1 + Digits::Max + Digits::Max / 3 * separators.thousands.size()
                                 + separators.decimal.size() + 2;
     char local[64];
@@ -329,29 +327,38 @@ std::string fixedText(const Digits &all, const Separators &separators)
     char *const start = longest > sizeof local ? large.data() : local;
     char *p = start;
     const auto put = [&p](std::string_view text) { p = std::copy(text.begin(), text.end(), p); };
-    if (d.negative)
+    if (negative)
         *p++ = '-';
-    if (d.isZero() || e <= 0) {
+    if (digits.empty() || e <= 0) {
         *p++ = '0';
     } else {
         for (int i = 0; i < e; ++i) {
             if (i > 0 && (e - i) % 3 == 0)
                 put(separators.thousands);
-            *p++ = i < d.count ? d.digit[std::size_t(i)] : '0';
+            *p++ = std::size_t(i) < digits.size() ? digits[std::size_t(i)] : '0';
         }
     }
     put(separators.decimal);
     // Two decimals: after -e zeros when e < 0, else the digits that follow the
     // integer part; zeros where no digit is left.
     char decimals[2] = {'0', '0'};
-    if (!d.isZero()) {
+    if (!digits.empty()) {
         int k = e < 0 ? std::min(-e, 2) : 0;
-        for (int i = std::max(e, 0); k < 2 && i < d.count; ++i)
-            decimals[k++] = d.digit[std::size_t(i)];
+        for (int i = std::max(e, 0); k < 2 && std::size_t(i) < digits.size(); ++i)
+            decimals[k++] = digits[std::size_t(i)];
     }
     *p++ = decimals[0];
     *p++ = decimals[1];
     return std::string(start, p);
+}
+
+// The fixed form of a value's 18 significant digits.
+std::string fixedText(const Digits &all, const Separators &separators)
+{
+    const Digits d = cutDigits(all, std::min(all.exponent + 2, Digits::Max));
+    if (d.exponent > Digits::Max)
+        return generalText(all, separators, Digits::Max, 2);
+    return fixedDigitsText(std::string_view(d.digit.data(), std::size_t(d.count)), d.exponent, d.negative, separators);
 }
 
 // A row's number text in the chosen form.
@@ -561,6 +568,65 @@ Digits digitsFor(long double v, UnitSystem from, int unit, UnitSystem to, int ro
     return d;
 }
 
+// Whether cutting the digits at w rounds a second time: when what they hold
+// beyond w is exactly half a unit there, the exact value they were rounded
+// from may lie on either side of that half. Anywhere else both roundings
+// agree.
+bool halfAfter(const Digits &d, int w)
+{
+    if (w < 0 || w >= d.count || d.digit[std::size_t(w)] != '5')
+        return false;
+    return std::all_of(d.digit.begin() + w + 1, d.digit.begin() + d.count, [](char c) { return c == '0'; });
+}
+
+// The decimal digits of n, none for 0.
+std::string decimalDigits(u128 n)
+{
+    std::string digits;
+    for (; n != 0; n /= 10)
+        digits.insert(digits.begin(), char('0' + int(n % 10)));
+    return digits;
+}
+
+// The number text of a row of the IEC or decimal system, rounded once from
+// its exact value v x 2^twos x 10^tens, half away from zero, as the fixed
+// form's two decimals or the general form's 15 digits show it: the 18
+// digits d where cutting them gives that, the exact value where they are
+// too few (the fixed form from 10^16 on) or hold a half.
+std::string exactNumberText(long double v, Factor f, const Digits &d, bool fixedFormat, const Separators &separators)
+{
+    constexpr int GeneralDigits = 15;
+    if (d.isZero())
+        return numberText(d, fixedFormat, separators);
+    if (!fixedFormat) {
+        if (!halfAfter(d, GeneralDigits))
+            return numberText(d, false, separators);
+        const int place = d.exponent - GeneralDigits;
+        const std::string digits = decimalDigits(roundedAtPlace(v, f.twos, f.tens, place));
+        Digits exact;
+        exact.count = int(digits.size()); // 15, or 16 for a carry into 10^15
+        exact.exponent = place + exact.count;
+        exact.negative = d.negative;
+        std::copy(digits.begin(), digits.end(), exact.digit.begin());
+        return generalText(exact, separators, GeneralDigits, 1);
+    }
+    const int decimalsEnd = d.exponent + 2;
+    if (d.exponent > Digits::Max || (decimalsEnd < Digits::Max && !halfAfter(d, decimalsEnd)))
+        return numberText(d, true, separators);
+    const std::string digits = decimalDigits(roundedAtPlace(v, f.twos, f.tens, -2));
+    if (digits.size() > std::size_t(Digits::Max) + 2)
+        return numberText(d, true, separators); // carried into 10^18: too long for the fixed form
+    return fixedDigitsText(digits, int(digits.size()) - 2, d.negative && !digits.empty(), separators);
+}
+
+// A row's number text where the systems differ or are not the binary one.
+std::string rowNumberText(long double v, UnitSystem from, int unit, UnitSystem to, int row, bool fixedFormat,
+                          const Separators &separators)
+{
+    return exactNumberText(v, factorBetween(from, unit, to, row), digitsFor(v, from, unit, to, row), fixedFormat,
+                           separators);
+}
+
 bool bothBinary(UnitSystem from, UnitSystem to)
 {
     return from == UnitSystem::Binary && to == UnitSystem::Binary;
@@ -618,7 +684,7 @@ std::string rowText(long double v, UnitSystem from, int unit, UnitSystem to, int
     checkUnit(unit);
     checkUnit(row);
     checkListingRange(v, from, unit);
-    return numberText(digitsFor(v, from, unit, to, row), fixedFormat, separators);
+    return rowNumberText(v, from, unit, to, row, fixedFormat, separators);
 }
 
 std::vector<std::string> listing(long double v, UnitSystem from, int unit, UnitSystem to, bool fixedFormat,
@@ -634,7 +700,7 @@ std::vector<std::string> listing(long double v, UnitSystem from, int unit, UnitS
     lines.reserve(UnitCount);
     const std::array<Unit, UnitCount> &units = unitsOf(to);
     for (int r = 0; r < UnitCount; ++r) {
-        std::string line = numberText(digitsFor(v, from, unit, to, r), fixedFormat, separators);
+        std::string line = rowNumberText(v, from, unit, to, r, fixedFormat, separators);
         line += "  ";
         line += units[std::size_t(r)].label;
         line += sameUnit(from, unit, to, r) ? " < " : "   ";

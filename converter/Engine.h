@@ -267,7 +267,11 @@ long double convert(long double v, UnitSystem from, int unit, UnitSystem to, int
 // rowText for a value given in any unit of any system and a row of the
 // listing in system `to`. Throws std::overflow_error("Floating point
 // overflow") when that listing would, std::invalid_argument for a unit or
-// row outside 0..13. Binary to binary is rowText above, byte for byte.
+// row outside 0..13. Binary to binary is rowText above, byte for byte;
+// any other pair of systems gives the row's exact value rounded once, half
+// away from zero, to the two decimals of the fixed form (whole parts of up
+// to 18 digits; beyond, 18 significant digits as above) or the 15 digits of
+// the general form, with zero below the normal range.
 std::string rowText(long double v, UnitSystem from, int unit, UnitSystem to, int row, bool fixedFormat,
                     const Separators &separators);
 

@@ -337,7 +337,7 @@ TEST(Command, HelpAndVersion)
     const Outcome help = runWith({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char *word : {"--fixed", "--general", "--decimal-separator=C", "--thousands-separator=C",
-                             "--files PATH...", "--version", "--field=N", "--delimiter=X", "--header[=N]",
+                             "--files PATH...", "--version", "--field=FIELDS", "--delimiter=X", "--padding=N", "--header[=N]",
                              "-h, --help", "exabyte", "EB", "Exit status"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
     EXPECT_EQ(runWith({"-h"}).out, help.out);
@@ -821,6 +821,53 @@ TEST(StandardInput, TooLongALineIsReportedAndSkipped)
                      "ovel: line 4: longer than 65536 bytes; skipped.\n");
 }
 
+// Where lines are kept (a header, lines of fields), one too long to convert
+// goes out byte for byte all the same, and is reported unless a header.
+TEST(StandardInput, TooLongALineOfFieldsIsKeptByteForByte)
+{
+    const std::size_t max = ovel::cli::LineReader::MaxLine;
+    std::string path = "/";
+    for (std::size_t i = 0; path.size() < 3 * max + 7; ++i)
+        path += char('a' + i % 26) + std::string(i % 11 == 0 ? "/" : "");
+    const std::string header = "size\t" + path.substr(0, max + 1);
+    const std::string input = header + "\n1024\tx\n2048\t" + path + "\r\n3072\ty\n4096 " + path;
+    const Outcome o = runWith({"--header", "--to=KB", "--field=1"}, English, input);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_TRUE(o.out == header + "\n1.00\tx\n2048\t" + path + "\r\n3.00\ty\n4096 " + path + "\n");
+    EXPECT_EQ(o.err, "ovel: line 3: longer than 65536 bytes; kept as it is.\n"
+                     "ovel: line 5: longer than 65536 bytes; kept as it is.\n");
+}
+
+// A long line comes in pieces no larger than the reader's buffer, however
+// long it is, and the line after it comes whole.
+TEST(StandardInput, LongLineComesInBoundedPieces)
+{
+    using ovel::cli::LineReader;
+    std::string longLine;
+    for (std::size_t i = 0; longLine.size() < 9 * LineReader::MaxLine; ++i)
+        longLine += std::to_string(i) + ' ';
+    const std::string input = longLine + "\nshort\n";
+    const int fd = memfd_create("ovel-input", 0);
+    ASSERT_EQ(write(fd, input.data(), input.size()), ssize_t(input.size()));
+    lseek(fd, 0, SEEK_SET);
+    LineReader reader(fd);
+    std::string_view piece;
+    std::string joined;
+    LineReader::Result result;
+    while ((result = reader.next(piece)) == LineReader::Result::LongPiece) {
+        EXPECT_LE(piece.size(), 2 * LineReader::MaxLine);
+        joined += piece;
+    }
+    EXPECT_EQ(result, LineReader::Result::LongLast);
+    EXPECT_LE(piece.size(), 2 * LineReader::MaxLine);
+    joined += piece;
+    EXPECT_TRUE(joined == longLine);
+    EXPECT_EQ(reader.next(piece), LineReader::Result::Line);
+    EXPECT_EQ(piece, "short");
+    EXPECT_EQ(reader.next(piece), LineReader::Result::End);
+    close(fd);
+}
+
 // Lines that straddle the reader's blocks arrive whole and in order.
 TEST(StandardInput, ManyLinesAcrossReadBlocks)
 {
@@ -931,16 +978,17 @@ struct ColumnCase
     int status;
     std::string out;
     std::string err;
+    ovel::engine::Separators locale = English;
 };
 
 class Columns : public testing::TestWithParam<ColumnCase>
 {
 };
 
-TEST_P(Columns, OneFieldConvertedTheRestKeptByteForByte)
+TEST_P(Columns, ConvertedAsAskedTheRestKeptByteForByte)
 {
     const ColumnCase &c = GetParam();
-    const Outcome o = runWith(c.arguments, English, c.input);
+    const Outcome o = runWith(c.arguments, c.locale, c.input);
     EXPECT_EQ(o.status, c.status);
     EXPECT_EQ(o.out, c.out);
     EXPECT_EQ(o.err, c.err);
@@ -951,7 +999,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ColumnCase{"DiskUsage", {"--to=MB", "--field=1"}, "1048576\t/usr/share\n3145728\t/usr/share/doc\n", 0,
                    "1.00\t/usr/share\n3.00\t/usr/share/doc\n", ""},
-        ColumnCase{"BlanksAroundKept", {"--to=KB", "--field=2"}, "  a   2048  b  \n", 0, "  a   2.00  b  \n", ""},
+        ColumnCase{"BlanksAroundKept", {"--to=KB", "--field=2"}, "  a   2048  c  \n", 0, "  a   2.00  c  \n", ""},
         ColumnCase{"LastFieldOfACrlfLine", {"--to=KB", "--field=2"}, "a 2048\r\n", 0, "a 2.00\r\n", ""},
         ColumnCase{"GluedUnit", {"--to=B", "--field=1"}, "1.5KB x\n", 0, "1,536.00 x\n", ""},
         ColumnCase{"Delimiter", {"--to=MB", "--field=2", "--delimiter=;"}, "a b;1.5 GB;c\n", 0, "a b;1,536.00;c\n", ""},
@@ -969,6 +1017,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "ovel: line 1: unknown UNIT \"5\".\n"},
         ColumnCase{"SymbolIsAUnitInAField", {"--to=B", "--field=2", "--delimiter=,"}, "a,1 KB\n", 0,
                    "a,1024.00\n", ""},
+        // A unit in the next field is the value's: both give way to the result.
+        ColumnCase{"UnitInTheNextField", {"--to=MB", "--field=2"}, "disk.img 1536 KB\n", 0, "disk.img 1.50 MB\n", ""},
+        ColumnCase{"UnitInTheNextFieldOfACrlfLine", {"--to=B", "--field=1"}, "2048\tb\r\n", 0, "256.00\tB\r\n", ""},
+        ColumnCase{"UnitInTheNextDelimitedField", {"--to=MB", "--field=2", "--delimiter=,"}, "a,1536, KB ,x\n", 0,
+                   "a,1.50, MB ,x\n", ""},
+        ColumnCase{"UnitGluedTakesNoOther", {"--to=KB", "--field=1"}, "1MB KB\n", 0, "1,024.00 KB\n", ""},
+        ColumnCase{"OverflowWithTheUnitInTheNextField", {"--to=b", "--field=1"}, "1E4931 EB\n", 1, "1E4931 EB\n",
+                   "ovel: line 1: Floating point overflow.\n"},
+        ColumnCase{"EveryFieldTakesAUnitFieldOnce", {"--to=MB", "--field=-"}, "1536 KB 2048 KB\n", 0,
+                   "1.50 MB 2.00 MB\n", ""},
+        ColumnCase{"PaddedBeforeItsUnit", {"--to=MB", "--field=2", "--padding=6"}, "x  1536 KB\n", 0,
+                   "x   1.50 MB\n", ""},
+        ColumnCase{"ListedFieldMissing", {"--to=KB", "--field=1,3"}, "1024 x\n", 1, "1024 x\n",
+                   "ovel: line 1: there is no field 3.\n"},
+        ColumnCase{"OpenRangeTakesTheFieldsThereAre", {"--to=KB", "--field=2-"}, "x 1024\n", 0, "x 1.00\n", ""},
         ColumnCase{"HeaderCountAsNextArgument", {"--header", "2", "--to=KB", "--field=1"}, "x y\n1 2\n1024 a\n", 0,
                    "x y\n1 2\n1.00 a\n", ""},
         ColumnCase{"NotANumberKeepsTheLine", {"--to=KB", "--field=1"}, "total x\n2048 a\n", 1, "total x\n2.00 a\n",
@@ -980,6 +1043,97 @@ INSTANTIATE_TEST_SUITE_P(
                    "ovel: line 1: Floating point overflow.\n"},
         ColumnCase{"BlankLineKept", {"--to=KB", "--field=1"}, "1024\n \n2048\n", 0, "1.00\n \n2.00\n", ""},
         ColumnCase{"LastLineWithoutNewline", {"--to=KB", "--field=1"}, "1024 a", 0, "1.00 a\n", ""}),
+    ovel::test::RowName());
+
+// Digits grouped as the listings group them read as the number they are;
+// any other grouping could mean more than one number and stays an error.
+const ovel::engine::Separators German{",", "."};
+const ovel::engine::Separators Swedish{",", "\u202F"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Grouped, Columns,
+    testing::Values(
+        ColumnCase{"EnglishLine", {"--to=MB"}, "2,097,152.00 KB\n", 0, "2,048.00\n", ""},
+        ColumnCase{"EnglishGluedUnit", {"--to=B"}, "-1,536KB\n", 0, "-1,572,864.00\n", ""},
+        ColumnCase{"EnglishArgument", {"--to=KB", "1,536"}, "", 0, "1.50\n", ""},
+        ColumnCase{"EnglishArgumentAndUnit", {"--to=MB", "1,536", "KB"}, "", 0, "1.50\n", ""},
+        ColumnCase{"EnglishField", {"--to=MB", "--field=2"}, "a 1,536 KB\n", 0, "a 1.50 MB\n", ""},
+        ColumnCase{"GermanLine", {"--to=KB"}, "1.048.576,5\n", 0, "1.024,00\n", "", German},
+        ColumnCase{"SwedishLine", {"--to=KB"}, "1\u202F048\u202F576 B\n", 0, "1\u202F024,00\n", "", Swedish},
+        ColumnCase{"GroupOfTwo", {"--to=B"}, "1,5\n", 1, "\n", "ovel: line 1: \"1,5\" is not a number.\n"},
+        ColumnCase{"GroupOfFour", {"--to=B"}, "12,3456\n", 1, "\n",
+                   "ovel: line 1: \"12,3456\" is not a number.\n"},
+        ColumnCase{"FirstGroupOfFour", {"--to=B"}, "1234,567\n", 1, "\n",
+                   "ovel: line 1: \"1234,567\" is not a number.\n"},
+        ColumnCase{"LeadingZero", {"--to=B"}, "0,123\n", 1, "\n",
+                   "ovel: line 1: \"0,123\" is not a number.\n"},
+        ColumnCase{"NoFirstGroup", {"--to=B"}, ",123\n", 1, "\n", "ovel: line 1: \",123\" is not a number.\n"},
+        ColumnCase{"TwoSeparators", {"--to=B"}, "1,,234\n", 1, "\n",
+                   "ovel: line 1: \"1,,234\" is not a number.\n"},
+        ColumnCase{"GroupedDecimals", {"--to=B"}, "1,234.567,8\n", 1, "\n",
+                   "ovel: line 1: \"1,234.567,8\" is not a number.\n"},
+        ColumnCase{"NoGroupingAskedFor", {"--to=B", "--thousands-separator="}, "1,234\n", 1, "\n",
+                   "ovel: line 1: \"1,234\" is not a number.\n"}),
+    ovel::test::RowName());
+
+// numfmt's field, delimiter, header and padding cases that ovel shares. With
+// --to=iec numfmt writes 1024 as "1.0K", four characters as ovel --to=KB's
+// "1.00", so each row's output is numfmt's, byte for byte, with "N.0K" read
+// as "N.00". numfmt refuses the same usage errors (with status 1).
+const std::string FourFields = "1024 2048 4096 8192\n";
+const std::string FieldNeeds = "--field needs a field number from 1, a list (1,3) or a range (2-3, -2, 2-, -), not ";
+const std::string PaddingNeeds = "--padding needs a width from 1 to 65536, negative to align left, not ";
+
+std::string usageMessage(const std::string &text)
+{
+    return "ovel: " + text + "\nTry 'ovel --help' for more information.\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SharedWithNumfmt, Columns,
+    testing::Values(
+        ColumnCase{"List", {"--to=KB", "--field=1,3"}, FourFields, 0, "1.00 2048 4.00 8192\n", ""},
+        ColumnCase{"ListPartedByBlanks", {"--to=KB", "--field=1 3"}, FourFields, 0, "1.00 2048 4.00 8192\n", ""},
+        ColumnCase{"ListInAnyOrder", {"--to=KB", "--field=2,1"}, FourFields, 0, "1.00 2.00 4096 8192\n", ""},
+        ColumnCase{"Range", {"--to=KB", "--field=2-3"}, FourFields, 0, "1024 2.00 4.00 8192\n", ""},
+        ColumnCase{"RangesOverlapping", {"--to=KB", "--field=1-2,2-3"}, FourFields, 0, "1.00 2.00 4.00 8192\n", ""},
+        ColumnCase{"RangeFromTheFirst", {"--to=KB", "--field=-2"}, FourFields, 0, "1.00 2.00 4096 8192\n", ""},
+        ColumnCase{"RangeToTheLast", {"--to=KB", "--field=2-"}, FourFields, 0, "1024 2.00 4.00 8.00\n", ""},
+        ColumnCase{"EveryField", {"--to=KB", "--field=-"}, FourFields, 0, "1.00 2.00 4.00 8.00\n", ""},
+        ColumnCase{"Delimiter", {"--to=KB", "--delimiter=,", "--field=2"}, "x,1024,y\n", 0, "x,1.00,y\n", ""},
+        ColumnCase{"DelimiterAndList", {"--to=KB", "--delimiter=:", "--field=1,3"}, "1024:x:2048\n", 0, "1.00:x:2.00\n", ""},
+        ColumnCase{"Header", {"--to=KB", "--header", "--field=1"}, "size x\n1024 y\n", 0, "size x\n1.00 y\n", ""},
+        ColumnCase{"HeaderOfTwoLines", {"--to=KB", "--header=2", "--field=1"}, "size x\nn y\n1024 y\n", 0,
+                   "size x\nn y\n1.00 y\n", ""},
+        ColumnCase{"PaddingAlignsRight", {"--to=KB", "--field=2", "--padding=6"}, "x     1024  y\n", 0, "x   1.00  y\n", ""},
+        ColumnCase{"NegativePaddingAlignsLeft", {"--to=KB", "--field=2", "--padding=-6"}, "x     1024  y\n", 0,
+                   "x 1.00    y\n", ""},
+        ColumnCase{"PaddingNarrowerThanTheNumber", {"--to=KB", "--field=2", "--padding=3"}, "x     1024  y\n", 0,
+                   "x 1.00  y\n", ""},
+        ColumnCase{"PaddingKeepsAColumn", {"--to=KB", "--field=2", "--padding=5"}, "x  1024\n  y 2048\n", 0,
+                   "x  1.00\n  y  2.00\n", ""},
+        ColumnCase{"PaddingEveryField", {"--to=KB", "--field=1-", "--padding=8"}, FourFields, 0,
+                   "    1.00     2.00     4.00     8.00\n", ""},
+        ColumnCase{"NegativePaddingEveryField", {"--to=KB", "--field=-", "--padding=-6"}, FourFields, 0,
+                   "1.00   2.00   4.00   8.00  \n", ""},
+        ColumnCase{"PaddingBetweenDelimiters", {"--to=KB", "--delimiter=,", "--field=2", "--padding=-6"}, "x,1024,y\n", 0,
+                   "x,1.00  ,y\n", ""},
+        ColumnCase{"PaddingAValue", {"--to=KB", "--padding=5", "1024"}, "", 0, " 1.00\n", ""},
+        ColumnCase{"NegativePaddingAValue", {"--to=KB", "--padding=-5", "1024"}, "", 0, "1.00 \n", ""},
+        ColumnCase{"FieldTwice", {"--to=KB", "--field=1", "--field=2"}, FourFields, 2, "",
+                   usageMessage("--field may be given only once; list the fields in one (--field=1,3)")},
+        ColumnCase{"FieldZero", {"--to=KB", "--field=0"}, FourFields, 2, "", usageMessage(FieldNeeds + "\"0\"")},
+        ColumnCase{"RangeDecreasing", {"--to=KB", "--field=3-2"}, FourFields, 2, "",
+                   usageMessage(FieldNeeds + "\"3-2\", which decreases")},
+        ColumnCase{"ListItemEmpty", {"--to=KB", "--field=1,,2"}, FourFields, 2, "", usageMessage(FieldNeeds + "\"\"")},
+        ColumnCase{"FieldNotANumber", {"--to=KB", "--field=a"}, FourFields, 2, "", usageMessage(FieldNeeds + "\"a\"")},
+        ColumnCase{"PaddingZero", {"--to=KB", "--padding=0"}, FourFields, 2, "", usageMessage(PaddingNeeds + "\"0\"")},
+        ColumnCase{"PaddingNotANumber", {"--to=KB", "--padding=x"}, FourFields, 2, "",
+                   usageMessage(PaddingNeeds + "\"x\"")},
+        ColumnCase{"HeaderZero", {"--to=KB", "--header=0"}, FourFields, 2, "",
+                   usageMessage("--header needs a number of lines from 1, not \"0\"")},
+        ColumnCase{"DelimiterOfTwoCharacters", {"--to=KB", "--delimiter=ab", "--field=1"}, FourFields, 2, "",
+                   usageMessage("--delimiter \"ab\" is not one character of this locale")}),
     ovel::test::RowName());
 
 // CRLF files and values with blanks or tabs around them read everywhere.

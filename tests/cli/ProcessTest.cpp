@@ -208,6 +208,18 @@ TEST_P(ProcessLocale, ListsInTheLocalesSeparatorsAndCharacterSet)
     EXPECT_EQ(ovelWith({"--to=b"}, c.environment, c.value + " KB\n").out, number + "\n");
 }
 
+// What ovel writes in a locale, grouped as that locale groups, it reads back:
+// ovel --to=KB 2GB | ovel --to=MB.
+TEST_P(ProcessLocale, ReadsItsOwnNumbersBack)
+{
+    const LocaleCase &c = GetParam();
+    const Result written = ovelWith({"--to=KB", "2GB"}, c.environment);
+    ASSERT_EQ(written.status, 0) << written.err;
+    const Result read = ovelWith({"--to=MB"}, c.environment, written.out);
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, ovelWith({"--to=MB", "2097152"}, c.environment).out) << written.out;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Locales, ProcessLocale,
     testing::Values(

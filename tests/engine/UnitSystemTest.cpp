@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -219,6 +221,72 @@ std::string expectedDigits(long double v, Factor f)
     return (v < 0 ? "-" : "") + roundedDigits(exact);
 }
 
+// The exact value rounded once at 10^place, half away from zero: the digits
+// of the integer it rounds to, "" for 0.
+std::string roundedAt(const Exact &exact, long place)
+{
+    const std::string all = exact.limbs.empty() ? std::string() : exact.digits();
+    if (exact.d >= place)
+        return all.empty() ? all : all + std::string(std::size_t(exact.d - place), '0');
+    const long dropped = place - exact.d;
+    if (dropped > long(all.size()))
+        return "";
+    std::string kept = all.substr(0, all.size() - std::size_t(dropped));
+    if (all[kept.size()] >= '5') {
+        std::size_t i = kept.size();
+        while (i > 0 && kept[i - 1] == '9')
+            kept[--i] = '0';
+        if (i == 0)
+            kept.insert(kept.begin(), '1');
+        else
+            ++kept[i - 1];
+    }
+    return kept.substr(std::min(kept.find_first_not_of('0'), kept.size()));
+}
+
+// The row's text as a single rounding of the exact value gives it, in the
+// English separators: two decimals (fixed), or 15 significant digits
+// (general), plain from 10^-4 to below 10^15 and with an exponent beyond.
+// "" for a fixed text whose whole part needs more than 18 digits, where the
+// form falls back to 18 significant digits.
+std::string expectedText(long double v, Factor f, bool fixedFormat)
+{
+    const Exact exact = exactResult(v, f);
+    const std::string sign = v < 0 ? "-" : "";
+    if (fixedFormat) {
+        std::string hundredths = roundedAt(exact, -2);
+        if (hundredths.size() > 20)
+            return "";
+        if (hundredths.empty())
+            return "0.00";
+        hundredths.insert(0, std::string(hundredths.size() < 3 ? 3 - hundredths.size() : 0, '0'));
+        const std::string whole = hundredths.substr(0, hundredths.size() - 2);
+        std::string grouped;
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            if (i > 0 && (whole.size() - i) % 3 == 0)
+                grouped += ',';
+            grouped += whole[i];
+        }
+        return sign + grouped + "." + hundredths.substr(whole.size());
+    }
+    if (exact.limbs.empty())
+        return "0";
+    long exponent = long(exact.digits().size()) + exact.d; // 0.ddd x 10^exponent
+    std::string digits = roundedAt(exact, exponent - 15);
+    if (digits.size() > 15)
+        ++exponent;
+    digits.erase(digits.find_last_not_of('0') + 1);
+    const long count = long(digits.size());
+    if (exponent >= -3 && exponent <= 15) {
+        if (exponent <= 0)
+            return sign + "0." + std::string(std::size_t(-exponent), '0') + digits;
+        if (count <= exponent)
+            return sign + digits + std::string(std::size_t(exponent - count), '0');
+        return sign + digits.substr(0, std::size_t(exponent)) + "." + digits.substr(std::size_t(exponent));
+    }
+    return sign + digits.substr(0, 1) + (count > 1 ? "." + digits.substr(1) : "") + "E" + std::to_string(exponent - 1);
+}
+
 long double valueOf(const char *text)
 {
     const std::optional<long double> v = parseValue(text, ".");
@@ -423,7 +491,61 @@ TEST(UnitSystems, DecimalListingInTheGeneralFormat)
     EXPECT_EQ(listing("1.5", Decimal, Gigabyte, false, English), expected);
 }
 
-// An IEC listing has the binary listing's numbers under the IEC labels.
+// IEC and decimal rows are their exact value rounded once, in both forms,
+// at every magnitude the fixed form writes with two decimals and the general
+// form's either side of its exponent, from every unit to every other. The
+// binary system keeps its own texts (not checked here).
+TEST(UnitSystems, RowsAreTheExactValueRoundedOnce)
+{
+    struct Example
+    {
+        const char *value;
+        UnitSystem from;
+        int unit;
+        UnitSystem to;
+        int row;
+        const char *text;
+    };
+    // Where rounding 18 digits first went wrong: a half in the 18 digits, and
+    // decimals beyond them.
+    const Example examples[] = {
+        {"21.9", Iec, Exabyte - 1, Decimal, Kilobit, "197,257,663,678,827.72"},
+        {"717506578.0123", Iec, Gigabyte, Iec, Kilobyte, "752,360,177,545,825.48"},
+        {"49744.06", Iec, Byte + 4, Binary, Bit, "437,553,379,062,296,084.47"},
+    };
+    for (const Example &e : examples)
+        EXPECT_EQ(rowText(valueOf(e.value), e.from, e.unit, e.to, e.row, true, English), e.text) << e.value;
+
+    std::mt19937_64 random(31);
+    const UnitSystem systems[] = {Binary, Iec, Decimal};
+    int checked = 0;
+    for (int i = 0; i < 40000; ++i) {
+        const UnitSystem from = systems[random() % 3];
+        const UnitSystem to = systems[random() % 3];
+        if (from == Binary && to == Binary)
+            continue;
+        const int unit = int(random() % UnitCount);
+        const int row = int(random() % UnitCount);
+        const bool fixedFormat = random() % 2 == 0;
+        // Values with few significant bits or many, 10^-8 to 10^22 bytes,
+        // and a half or more of their texts near a rounding boundary.
+        const std::uint64_t mantissa = (random() | (std::uint64_t(1) << 63)) >> (random() % 2 ? 0 : random() % 60);
+        const long double v = std::ldexp(static_cast<long double>(mantissa), int(random() % 110) - 90)
+                              * (random() % 4 == 0 ? -1 : 1);
+        const std::string expected = expectedText(v, factor(from, unit, to, row), fixedFormat);
+        if (expected.empty())
+            continue;
+        ++checked;
+        ASSERT_EQ(rowText(v, from, unit, to, row, fixedFormat, English), expected)
+            << nameOf(from) << ' ' << unit << " to " << nameOf(to) << ' ' << row << ", "
+            << (fixedFormat ? "fixed" : "general") << ", v = " << std::hexfloat << v;
+    }
+    EXPECT_GT(checked, 20000);
+}
+
+// An IEC listing has the binary listing's numbers under the IEC labels,
+// except where the binary fixed form has no digits left for its decimals (a
+// whole part of 17 or 18 digits): there the IEC rows show the exact ones.
 TEST(UnitSystems, IecListingIsTheBinaryOneRelabelled)
 {
     for (const char *value : {"1536", "-3.5E-4920", "1E4913", "0.1"})
@@ -432,7 +554,10 @@ TEST(UnitSystems, IecListingIsTheBinaryOneRelabelled)
             const std::vector<std::string> iec = listing(value, Iec, unit, true, English);
             ASSERT_EQ(iec.size(), binary.size());
             for (std::size_t r = 0; r < iec.size(); ++r) {
-                const std::string number = binary[r].substr(0, binary[r].size() - 17);
+                std::string number = binary[r].substr(0, binary[r].size() - 17);
+                const std::string whole = number.substr(0, number.find('.'));
+                if (std::count_if(whole.begin(), whole.end(), [](char c) { return c >= '0' && c <= '9'; }) >= 17)
+                    number = expectedText(valueOf(value), factor(Iec, unit, Iec, int(r)), true);
                 const std::string marker = r == std::size_t(unit) ? " < " : "   ";
                 EXPECT_EQ(iec[r], number + "  " + std::string(IecUnits[r].label) + marker) << value;
             }
