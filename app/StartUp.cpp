@@ -4,6 +4,7 @@
 #include "ui/OvelStyle.h"
 #include "app/ProgramIcon.h"
 #include "app/Translations.h"
+#include "ui/CheckableMenuItems.h"
 #include "ui/FirstExpose.h"
 #include "ui/WindowsFonts.h"
 
@@ -13,6 +14,7 @@
 void prepareApplication()
 {
     installTranslations();
+    exposeCheckableMenuItems();
     QApplication::setStyle(new TOvelStyle);
     registerWindowsFonts();
     makeFormFontDefault();

@@ -54,8 +54,16 @@ enum Role : uint {
 // compares it with what the bridge says, so a wrong number above shows.
 const char *roleName(uint role);
 
+// Whether the role is one a menu's entry has: a plain item, or an item that
+// can be checked, told as a check box or a radio button.
+inline bool isMenuEntry(uint role)
+{
+    return role == MenuItem || role == CheckBox || role == RadioButton || role == CheckMenuItem || role == RadioMenuItem;
+}
+
 // State bits as AT-SPI sends them (its AtspiStateType enumeration).
 enum State : uint {
+    Checked = 4,
     Enabled = 8,
     Focusable = 11,
     Focused = 12,
@@ -63,6 +71,7 @@ enum State : uint {
     Sensitive = 24,
     Showing = 25,
     Visible = 30,
+    Checkable = 41,
 };
 
 // One accessible object: the bus name of the program that serves it and its

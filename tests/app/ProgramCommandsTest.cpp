@@ -392,7 +392,9 @@ Reference ProgramCommandsTest::showingBelow(const Reference &object, uint role, 
     for (const Reference &child : session->children(object)) {
         if (!session->states(child).test(Showing))
             continue;
-        if (session->role(child) == role && (name.isNull() || session->name(child) == name))
+        // A menu's entry is met whether it can be checked or not.
+        const uint met = session->role(child);
+        if ((met == role || (role == MenuItem && isMenuEntry(met))) && (name.isNull() || session->name(child) == name))
             return child;
         if (const Reference found = showingBelow(child, role, name, depth + 1); !found.service.isEmpty())
             return found;
@@ -770,7 +772,7 @@ void ProgramCommandsTest::nativeWaylandKeepsThePlace()
     const auto press = [&](const QString &name) {
         const QList<Node> nodes = session->walk(application);
         const auto item = std::find_if(nodes.begin(), nodes.end(), [&](const Node &node) {
-            return node.role == MenuItem && node.name == name;
+            return isMenuEntry(node.role) && node.name == name;
         });
         return item != nodes.end() && session->doAction(item->reference, 0);
     };

@@ -125,6 +125,8 @@ private slots:
     void everyControlIsNamed();
     void slimCloseButtonIsOperable();
     void aNewListingIsOneTextChange();
+    void checkableItemsSayWhetherTheyAreChecked_data();
+    void checkableItemsSayWhetherTheyAreChecked();
     void aboutDialogIsNamedAndOperable();
     void aboutActionsOpenWhatTheyName_data();
     void aboutActionsOpenWhatTheyName();
@@ -261,8 +263,11 @@ void ScreenReaderTest::everyControlIsNamed_data()
     const QList<Control> panel{
         {MenuBar, {}, false}, // named or not, its items are
         {MenuItem, QStringLiteral("File"), false},
-        {MenuItem, QStringLiteral("Slim"), false},
-        {MenuItem, QStringLiteral("Stay On Top"), false},
+        {CheckBox, QStringLiteral("Slim"), false},
+        {CheckBox, QStringLiteral("Stay On Top"), false},
+        {RadioButton, QStringLiteral("Binary (1024, KB)"), false},
+        {RadioButton, QStringLiteral("IEC (1024, KiB)"), false},
+        {RadioButton, QStringLiteral("Decimal (1000, kB)"), false},
         {MenuItem, QStringLiteral("Exit"), false},
         {MenuItem, QStringLiteral("Help"), false},
         {MenuItem, QStringLiteral("About..."), false},
@@ -309,6 +314,48 @@ void ScreenReaderTest::everyControlIsNamed()
             missing << QStringLiteral("%1 \"%2\"").arg(QLatin1String(roleName(control.role)), control.name);
     }
     QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not met: ") + missing.join(QStringLiteral(", "))));
+}
+
+// Options in the menus are check boxes and radio buttons that say whether
+// they are checked, not commands that sound alike.
+void ScreenReaderTest::checkableItemsSayWhetherTheyAreChecked_data()
+{
+    QTest::addColumn<QByteArray>("slim");
+    QTest::addColumn<QStringList>("checked");
+    QTest::newRow("full window") << QByteArray("0") << QStringList{QStringLiteral("Binary (1024, KB)")};
+    QTest::newRow("slim window") << QByteArray("1")
+                                 << QStringList{QStringLiteral("Slim"), QStringLiteral("Binary (1024, KB)")};
+}
+
+void ScreenReaderTest::checkableItemsSayWhetherTheyAreChecked()
+{
+    QFETCH(QByteArray, slim);
+    QFETCH(QStringList, checked);
+    start("[Main]\r\nSlim=" + slim + "\r\nLeft=40\r\nTop=40\r\n");
+    if (QTest::currentTestFailed())
+        return;
+    Reference frame;
+    window(Frame, Title, &frame);
+    if (QTest::currentTestFailed())
+        return;
+    QList<Node> nodes;
+    walk(frame, &nodes);
+    const QList<std::pair<uint, QString>> options{
+        {CheckBox, QStringLiteral("Slim")},
+        {CheckBox, QStringLiteral("Stay On Top")},
+        {RadioButton, QStringLiteral("Binary (1024, KB)")},
+        {RadioButton, QStringLiteral("IEC (1024, KiB)")},
+        {RadioButton, QStringLiteral("Decimal (1000, kB)")},
+    };
+    QStringList heard, expected;
+    for (const auto &[role, name] : options) {
+        const auto at = std::find_if(nodes.cbegin(), nodes.cend(), [&](const Node &node) { return node.name == name; });
+        QVERIFY2(at != nodes.cend(), qPrintable(name));
+        heard << QStringLiteral("%1 \"%2\" %3").arg(at->roleName, name, at->has(Checked) ? "checked" : "not checked");
+        expected << QStringLiteral("%1 \"%2\" %3")
+                        .arg(QLatin1String(roleName(role)), name, checked.contains(name) ? "checked" : "not checked");
+    }
+    QCOMPARE(heard, expected);
 }
 
 // Each new listing reaches a screen reader as one change: the old listing
@@ -379,7 +426,7 @@ void ScreenReaderTest::slimCloseButtonIsOperable()
 
     // File > Slim, chosen through its accessible action as a screen reader
     // user chooses it; then the close button shows, and closes the window.
-    const Node slim = find(MenuItem, QStringLiteral("Slim"));
+    const Node slim = find(CheckBox, QStringLiteral("Slim"));
     QVERIFY2(press(slim), qPrintable(slim.line() + session->lastError()));
     Node close;
     QTRY_VERIFY_WITH_TIMEOUT((close = find(PushButton, QStringLiteral("Close"))).has(Showing), Wait);

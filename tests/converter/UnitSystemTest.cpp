@@ -222,8 +222,8 @@ void UnitSystemTest::menusOfferEverySystem()
     QCOMPARE(texts(form().miUnits),
              (QStringList{"&Binary (1024, KB)", "&IEC (1024, KiB)", "&Decimal (1000, kB)"}));
 
-    // A screen reader meets the submenu by its name and three items that
-    // are checked or not, one of them checked.
+    // A screen reader meets the submenu by its name and three radio
+    // buttons, one of them checked.
     form().miUnits->popup(host().mapToGlobal(QPoint(20, 20)));
     QVERIFY(QTest::qWaitForWindowExposed(form().miUnits, WindowWait));
     QAccessibleInterface *submenu = QAccessible::queryAccessibleInterface(form().miUnits);
@@ -233,7 +233,7 @@ void UnitSystemTest::menusOfferEverySystem()
     for (int i = 0; i < 3; ++i) {
         QAccessibleInterface *entry = submenu->child(i);
         QVERIFY(entry);
-        QCOMPARE(entry->role(), QAccessible::MenuItem);
+        QCOMPARE(entry->role(), QAccessible::RadioButton);
         QCOMPARE(entry->text(QAccessible::Name), names[i]);
         QVERIFY(entry->state().checkable);
         QCOMPARE(bool(entry->state().checked), i == 0);
