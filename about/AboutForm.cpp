@@ -4,7 +4,7 @@
 #include "base/ComposedMessage.h"
 #include "base/TranslatableText.h"
 #include "ui/Colours.h"
-#include "about/Contact.h"
+#include "base/Contact.h"
 #include "ui/ErrorBox.h"
 #include "about/FileDate.h"
 #include "controls/FileVersionInfo.h"

@@ -5,7 +5,9 @@
 #include "cli/Printable.h"
 #include "cli/VersionCommands.h"
 
+#include "base/Contact.h"
 #include "base/Messages.h"
+#include "base/Product.h"
 #include "base/Utf8.h"
 #include "converter/FileTotal.h"
 #include "converter/GroupedValue.h"
@@ -1083,6 +1085,8 @@ std::string helpText()
         "when a PATH cannot be measured or read, or when the output cannot be\n"
         "written (the run ends at the first failed write); 2 on a usage error\n"
         "(such as --si with --iec).\n";
+    text += "\nReport bugs to: " + std::string(contact::EMail) + "\n";
+    text += std::string(base::ProductName) + " home page: <" + contact::homePageUrl() + ">\n";
     return text;
 }
 

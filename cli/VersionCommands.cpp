@@ -87,7 +87,12 @@ std::optional<version::VersionRecord> recordOf(const std::string &path, std::str
 std::string ownVersionText()
 {
     const version::VersionRecord record = ownRecord();
-    return "ovel (" + record.ProductName + ") " + record.ProductVersion + "\n" + record.LegalCopyright + "\n";
+    // The resource writes "(c)", as Windows programs do; a GNU program's
+    // --version writes "(C)".
+    std::string copyright = record.LegalCopyright;
+    if (constexpr std::string_view Windows = "Copyright (c)"; copyright.starts_with(Windows))
+        copyright.replace(0, Windows.size(), "Copyright (C)");
+    return "ovel (" + record.ProductName + ") " + record.ProductVersion + "\n" + copyright + "\n";
 }
 
 std::optional<std::string> versionInfoText(const std::string &path, std::string &problem)

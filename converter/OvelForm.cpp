@@ -3,7 +3,7 @@
 #include "about/AboutForm.h"
 #include "base/Product.h"
 #include "ui/Colours.h"
-#include "about/Contact.h"
+#include "base/Contact.h"
 #include "ui/ErrorBox.h"
 #include "ui/FirstExpose.h"
 #include "converter/FileTotal.h"

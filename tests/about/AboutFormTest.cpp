@@ -1,6 +1,6 @@
 #include "about/AboutForm.h"
 #include "about/AboutPictures.h"
-#include "about/Contact.h"
+#include "base/Contact.h"
 #include "ui/ErrorBox.h"
 #include "about/FileDate.h"
 #include "controls/FileVersionInfo.h"

@@ -1,4 +1,4 @@
-#include "about/Contact.h"
+#include "base/Contact.h"
 #include "tests/TestNames.h"
 
 #include <gtest/gtest.h>

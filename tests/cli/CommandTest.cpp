@@ -338,7 +338,7 @@ TEST(Command, HelpAndVersion)
     EXPECT_EQ(help.status, 0);
     for (const char *word : {"--fixed", "--general", "--decimal-separator=C", "--thousands-separator=C",
                              "--files PATH...", "--version", "--field=FIELDS", "--delimiter=X", "--padding=N", "--header[=N]",
-                             "-h, --help", "exabyte", "EB", "Exit status"})
+                             "-h, --help", "exabyte", "EB", "Exit status", "\nReport bugs to: pelmar.ovel@example.com\n"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
     EXPECT_EQ(runWith({"-h"}).out, help.out);
     // Lines for an 80-column terminal.
@@ -347,7 +347,7 @@ TEST(Command, HelpAndVersion)
         EXPECT_LE(line.size(), 80u) << line;
     const Outcome version = runWith({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "ovel (Pelmar Ovel) 1.1.0.0\nCopyright (c) 2026 Pelmar\n");
+    EXPECT_EQ(version.out, "ovel (Pelmar Ovel) 1.1.0.0\nCopyright (C) 2026 Pelmar\n");
 }
 
 TEST(Command, VersionInfoTakesOnePath)

@@ -176,7 +176,7 @@ TEST(Process, ExitStatusAndStreams)
             EXPECT_NE(r.err.find("ovel --help"), std::string::npos) << r.err;
         }
     }
-    EXPECT_EQ(ovel({"--version"}).out, "ovel (Pelmar Ovel) 1.1.0.0\nCopyright (c) 2026 Pelmar\n");
+    EXPECT_EQ(ovel({"--version"}).out, "ovel (Pelmar Ovel) 1.1.0.0\nCopyright (C) 2026 Pelmar\n");
     const Result files = ovel({"--files", folder.file("c", 1024)});
     EXPECT_NE(files.out.find(" 1.00  Kilobyte  KB   \n"), std::string::npos) << files.out;
 }
@@ -367,7 +367,7 @@ TEST(Process, VersionWithoutProc)
     const Result r = shell("unshare -m sh -c 'mount -t tmpfs none /proc && ovel --version && "
                            "ovel --version-info /proc/self/exe'");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(r.out.starts_with("ovel (Pelmar Ovel) 1.1.0.0\nCopyright (c) 2026 Pelmar\n")) << r.out;
+    EXPECT_TRUE(r.out.starts_with("ovel (Pelmar Ovel) 1.1.0.0\nCopyright (C) 2026 Pelmar\n")) << r.out;
     EXPECT_NE(r.out.find("\nFileVersion: 1.0.0.5\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\nProductVersion: 1.1.0.0\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\nInternalName: ovel\n"), std::string::npos) << r.out;

@@ -1,6 +1,6 @@
 #include "about/AboutForm.h"
 #include "shell/CloseButtonPictures.h"
-#include "about/Contact.h"
+#include "base/Contact.h"
 #include "about/LinkLabel.h"
 #include "app/StartUp.h"
 #include "controls/NumSpinEdit.h"

@@ -33,8 +33,12 @@ const std::vector<std::string> FieldNames = {
 // The version comes from the record compiled in, as GNU tools word it.
 TEST(VersionCommands, OwnVersionIsTheCompiledInRecord)
 {
+    // The resource's "(c)" is written "(C)", as GNU programs write it.
+    std::string copyright = OVEL_TEST_COPYRIGHT;
+    ASSERT_TRUE(copyright.starts_with("Copyright (c) ")) << copyright;
+    copyright.replace(0, 13, "Copyright (C)");
     EXPECT_EQ(ovel::cli::ownVersionText(),
-              "ovel (" OVEL_TEST_PRODUCT_NAME ") " OVEL_TEST_PRODUCT_VERSION "\n" OVEL_TEST_COPYRIGHT "\n");
+              "ovel (" OVEL_TEST_PRODUCT_NAME ") " OVEL_TEST_PRODUCT_VERSION "\n" + copyright + "\n");
 }
 
 // The text of versionInfoText for a path that must be readable.

@@ -6,7 +6,8 @@
 #include <string_view>
 
 // Who stands behind Pelmar Ovel and where to find them. The About dialog shows
-// these and the converter hands them to it, so they live in one place.
+// these (the converter hands them to it) and `ovel --help` names them, so
+// they live in one place.
 namespace ovel::contact {
 
 // One address serves as the mail link's text, the mail recipient and the payee.
