@@ -11,6 +11,7 @@
 #include "controls/NumSpinEdit.h"
 #include "converter/NumericLocale.h"
 #include "converter/ListingCopy.h"
+#include "converter/TakeOver.h"
 #include "converter/ValueProblem.h"
 #include "converter/ValueText.h"
 #include "ui/WindowsFonts.h"
@@ -569,65 +570,35 @@ void TfrmOvel::setPrefsUnitSystem(ovel::engine::UnitSystem system)
     if (system == from)
         return;
     const int unit = cbDenomination->currentIndex();
-    const QString text = nseValue->text();
-    const std::optional<long double> value = ovel::engine::parseValue(text.toStdString(), m_separators.decimal);
-    const bool converts = value && *value != 0;
-
     // Everything that can fail comes first: a quantity that overflows in
     // the new system changes nothing.
-    QString taken = text;
-    long double takenValue = value.value_or(0);
-    if (converts && !ovel::engine::sameUnit(from, unit, system, unit)) {
-        taken = takenOver(text, from, system, unit);
-        bool beyondRange = false;
-        const auto parsed = ovel::engine::parseValue(taken.toStdString(), m_separators.decimal, beyondRange);
-        if (!parsed)
-            throw std::overflow_error(std::string(ovel::engine::OverflowMessage));
-        takenValue = *parsed;
-    }
-    if (converts)
-        ovel::engine::listing(takenValue, system, unit, system, cxFixDec->isChecked(), m_separators);
+    const std::optional<ovel::engine::TakenOver> taken = ovel::engine::takeOver(
+        nseValue->text().toStdString(), m_separators.decimal, from, system, unit, std::size_t(nseValue->maxLength()));
+    if (taken)
+        ovel::engine::listing(taken->after, system, unit, system, cxFixDec->isChecked(), m_separators);
 
     m_unitSystem = system;
     showUnitSystem();
     m_host->setToolPref(UnitsKey, ovel::engine::systemName(system));
-    {
+    if (taken) {
         // The same quantity in the new unit, set quietly: one listing below.
         const QSignalBlocker quiet(nseValue);
-        nseValue->setText(taken);
+        nseValue->setText(fromUtf8(taken->text));
     }
     Recalculate();
 
     QString note;
-    if (converts) {
+    if (taken) {
         // What the quantity was and what it is now, as the general format lists them.
         note = QStringLiteral("%1 %2 = %3 %4")
-                   .arg(fromUtf8(ovel::engine::generalText(*value, m_separators)), statusSymbol(from, unit),
-                        fromUtf8(ovel::engine::generalText(takenValue, m_separators)), statusSymbol(system, unit));
+                   .arg(fromUtf8(ovel::engine::generalText(taken->before, m_separators)), statusSymbol(from, unit),
+                        fromUtf8(ovel::engine::generalText(taken->after, m_separators)), statusSymbol(system, unit));
     } else {
         note = QCoreApplication::translate("TfrmOvel", "Units: %1")
                    .arg(actUnits[std::size_t(indexOf(system))]->text().remove(QLatin1Char('&')));
     }
     m_host->setStatusText(note);
     m_switchNoted = true;
-}
-
-QString TfrmOvel::takenOver(const QString &text, ovel::engine::UnitSystem from, ovel::engine::UnitSystem to,
-                            int unit) const
-{
-    // The same row of another system differs by (1024/1000)^step, one way
-    // or the other, or not at all: 2^10 = 1024 and 10^3 = 1000.
-    const int step = ovel::engine::unitsOf(from)[std::size_t(unit)].step;
-    const int stepFrom = ovel::engine::stepOf(from), stepTo = ovel::engine::stepOf(to);
-    const int way = stepFrom == stepTo ? 0 : stepFrom > stepTo ? 1 : -1;
-    // Every digit of the exact quantity, while the field has room for them.
-    if (const auto exact = ovel::engine::scaledValueText(text.toStdString(), m_separators.decimal, way * 10 * step,
-                                                         -way * 3 * step);
-        exact && qsizetype(exact->size()) <= nseValue->maxLength())
-        return fromUtf8(*exact);
-    // Beyond that, the nearest extended value, in digits that read back as it.
-    const long double value = ovel::engine::parseValue(text.toStdString(), m_separators.decimal).value_or(0);
-    return fromUtf8(ovel::engine::exactValueText(ovel::engine::convert(value, from, unit, to, unit), m_separators.decimal));
 }
 
 void TfrmOvel::restoreStatusText()

@@ -113,7 +113,6 @@ private:
     void showListing(bool changed);
     // The value text of the field, in unit `unit` of system from, as the
     // text of the same quantity in that unit of system to.
-    QString takenOver(const QString &text, ovel::engine::UnitSystem from, ovel::engine::UnitSystem to, int unit) const;
     // The listing's own face, set once, before it first shows anything.
     void useListingFont();
 
