@@ -1,5 +1,7 @@
 #include "shell/MainForm.h"
 
+#include "shell/PlaceSettling.h"
+
 #include "about/AboutForm.h"
 #include "shell/CloseButtonPictures.h"
 #include "shell/KeyboardMenus.h"
@@ -80,9 +82,19 @@ TfrmMain::TfrmMain(std::filesystem::path executable)
 {
     setObjectName(QStringLiteral("frmMain"));
     setFont(formFont());
-    // A window shown anew settles into its place within a few of these.
-    m_placeWatch = new QTimer(this);
-    m_placeWatch->setInterval(100);
+    m_placeSettling = new TPlaceSettling(this, {
+        [this] {
+            QWindow *window = windowHandle();
+            // Settled into its mode: framed once the frame is drawn. The
+            // native window's own frame, as Qt's widget keeps the last one
+            // for a while.
+            return window && isVisible() && window->isExposed() && !m_framePending &&
+                   (m_prefsSlim || !window->frameMargins().isNull());
+        },
+        [this](QPoint asked, QSize frame) { return grabbableFramePlace(QRect(asked, frame)); },
+        // Farther off than a frame or a rounding: moved by someone else.
+        [this](QMargins frame) { return 2 + std::max(m_nonClientHeight, frame.top() + frame.bottom()); },
+    });
 
     mbMain = new QMenuBar(this);
     mbMain->setFixedHeight(24);
@@ -179,7 +191,6 @@ void TfrmMain::createActions()
     addAction(actExit);
     addAction(actHelp);
 
-    connect(m_placeWatch, &QTimer::timeout, this, [this] { ovel::guarded([this] { settleAskedPlace(); }); });
     connect(actOptions, &QAction::triggered, this, [this] { ovel::guarded([this] { actOptionsExecute(); }); });
     for (QAction *slim : {actSlim, pabSlim})
         connect(slim, &QAction::triggered, this, [this](bool on) { ovel::guarded([&] { setPrefsSlim(on); }); });
@@ -280,7 +291,7 @@ void TfrmMain::applyWindowFlags()
     const QPoint at = pos();
     setWindowFlags(flags);
     if (wasVisible) {
-        askPlace(at);
+        m_placeSettling->ask(at);
         show();
         // Mapped anew, the window asks again to stay above the others.
         if (m_prefsStayOnTop && windowHandle()) {
@@ -454,9 +465,9 @@ void TfrmMain::LoadPrefs()
     const auto top = intValue(text, SettingsSection, "Top");
     m_pendingLeft.reset();
     m_pendingTop.reset();
-    m_askedPlace.reset();
+    m_placeSettling->forget();
     if (left && top) {
-        askPlace(QPoint(placeWithinReach(*left), placeWithinReach(*top)));
+        m_placeSettling->ask(QPoint(placeWithinReach(*left), placeWithinReach(*top)));
     } else if (left || top) {
         m_pendingLeft = left ? std::optional(placeWithinReach(*left)) : std::nullopt;
         m_pendingTop = top ? std::optional(placeWithinReach(*top)) : std::nullopt;
@@ -469,7 +480,7 @@ void TfrmMain::applyPendingPlace()
 {
     if (!m_pendingLeft && !m_pendingTop)
         return;
-    askPlace(QPoint(m_pendingLeft.value_or(x()), m_pendingTop.value_or(y())));
+    m_placeSettling->ask(QPoint(m_pendingLeft.value_or(x()), m_pendingTop.value_or(y())));
     m_pendingLeft.reset();
     m_pendingTop.reset();
 }
@@ -516,12 +527,12 @@ void TfrmMain::keepGrabbable()
     const QRect drawn = frameGeometry();
     const int frame = m_prefsSlim ? 0 : m_nonClientHeight;
     QRect outer = drawn != geometry() ? drawn : QRect(pos(), QSize(width(), height() + frame));
-    if (m_askedPlace) {
+    if (const std::optional<QPoint> asked = m_placeSettling->asked()) {
         // Out of reach where it was asked to go, it is asked elsewhere.
-        outer.moveTopLeft(*m_askedPlace);
+        outer.moveTopLeft(*asked);
         if (const QPoint place = grabbableFramePlace(outer); place != outer.topLeft())
-            askPlace(place);
-        settleAskedPlace();
+            m_placeSettling->ask(place);
+        m_placeSettling->settle();
         return;
     }
     const QPoint place = grabbableFramePlace(outer);
@@ -545,57 +556,9 @@ void TfrmMain::watchScreen(QScreen *screen)
             [this] { ovel::guarded([this] { if (isVisible()) keepGrabbable(); }); }, Qt::QueuedConnection);
 }
 
-void TfrmMain::askPlace(QPoint place)
+bool TfrmMain::SettlingPlace() const
 {
-    m_askedPlace = place;
-    m_askedPlaceAge.start();
-    m_askedPlaceHeld.invalidate();
-    m_askedPlaceMet = false;
-    m_placeCorrections = 0;
-    move(place);
-    m_placeWatch->start();
-}
-
-void TfrmMain::settleAskedPlace()
-{
-    // Done once the window has stayed in place a while: a move after that is
-    // the user's. Given up on a window that never settles, or that a window
-    // manager keeps elsewhere.
-    const bool held = m_askedPlaceHeld.isValid() && m_askedPlaceHeld.hasExpired(1000);
-    if (!m_askedPlace || held || m_askedPlaceAge.hasExpired(10000) || m_placeCorrections > 5) {
-        m_askedPlace.reset();
-        m_placeWatch->stop();
-        return;
-    }
-    QWindow *window = windowHandle();
-    if (!window || !isVisible() || !window->isExposed() || m_framePending)
-        return;
-    // Settled into its mode: framed once the frame is drawn. The native
-    // window's own frame, as Qt's widget keeps the last one for a while.
-    if (!m_prefsSlim && window->frameMargins().isNull())
-        return;
-    const QPoint place = grabbableFramePlace(QRect(*m_askedPlace, window->frameGeometry().size()));
-    const QPoint off = window->framePosition() - place;
-    // Once there, farther off than a frame or a rounding: moved by someone
-    // else.
-    const int slip = 2 + std::max(m_nonClientHeight, window->frameMargins().top() + window->frameMargins().bottom());
-    if (m_askedPlaceMet && (std::abs(off.x()) > slip || std::abs(off.y()) > slip)) {
-        m_askedPlace.reset();
-        m_placeWatch->stop();
-        return;
-    }
-    if (off.isNull()) {
-        m_askedPlaceMet = true;
-        if (!m_askedPlaceHeld.isValid())
-            m_askedPlaceHeld.start();
-        return;
-    }
-    m_askedPlaceHeld.invalidate();
-    ++m_placeCorrections;
-    // By the client area: placed by its frame, a window that was mapped to
-    // be placed by its client area goes there, frame and all.
-    const QMargins frame = window->frameMargins();
-    window->setPosition(place + QPoint(frame.left(), frame.top()));
+    return m_placeSettling->asked().has_value();
 }
 
 void TfrmMain::SavePrefs(std::chrono::milliseconds lockWait)
@@ -698,7 +661,7 @@ void TfrmMain::startWindowMove(const QMouseEvent *event)
     // (Qt names no other button to the window manager): a drag with another
     // button is followed here instead.
     // The user places the window now.
-    m_askedPlace.reset();
+    m_placeSettling->forget();
     QWindow *window = windowHandle();
     if (event->button() == Qt::LeftButton && window && window->startSystemMove())
         return;

@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -45,6 +44,7 @@
 // Heights are outer heights as the window system reports them (frame
 // included), so in slim mode, which has no frame, the window is
 // FullMinHeight - NonClientHeight - MenuBarHeight - 19 pixels tall.
+class TPlaceSettling;
 class TqvAboutForm;
 
 class TfrmMain : public QWidget
@@ -96,7 +96,7 @@ public:
     bool PrefsSlim() const { return m_prefsSlim; }
     // Whether the window is still settling into the place it was asked to
     // take at start or at a mode switch: a move until then may be undone.
-    bool SettlingPlace() const { return m_askedPlace.has_value(); }
+    bool SettlingPlace() const;
     // Applies slim mode. Switched on before the window has ever been framed,
     // it asks the window manager for the frame it will draw, so the slim
     // height counts the real frame from the first session on.
@@ -222,8 +222,6 @@ private:
     // leave it grabbable, as a start does.
     void watchScreens();
     void watchScreen(QScreen *screen);
-    void askPlace(QPoint place);
-    void settleAskedPlace();
     QPoint grabbableFramePlace(const QRect &outer) const;
     void startWindowMove(const QMouseEvent *event);
     bool followWindowMove(const QMouseEvent *event);
@@ -270,18 +268,8 @@ private:
     // other axis.
     std::optional<int> m_pendingLeft;
     std::optional<int> m_pendingTop;
-    // Where the frame was asked to go, until the window has settled there:
-    // Qt places a window it has yet to map by its last frame, rounded at a
-    // fractional scale, so a start or a mode switch can land a pixel or a
-    // whole frame away.
-    std::optional<QPoint> m_askedPlace;
-    // How often the window was put there since, since when it was asked and
-    // since when it stayed; looked at while the window settles.
-    int m_placeCorrections = 0;
-    QElapsedTimer m_askedPlaceAge;
-    QElapsedTimer m_askedPlaceHeld;
-    bool m_askedPlaceMet = false;
-    QTimer *m_placeWatch;
+    // Where the frame was asked to go, watched until the window stands there.
+    TPlaceSettling *m_placeSettling;
 
     // Set while the window follows the mouse itself: no system move here,
     // or a drag with another button than the left one, which ends when that
