@@ -147,6 +147,10 @@ private:
     // Reads a window and everything in it, prints it as a screen reader
     // would speak it, and checks each role name against the bridge's.
     void walk(const Reference &root, QList<Node> *nodes);
+    // Starts the program with these settings and walks its top-level window
+    // of this role and title once it shows, as Orca meets it.
+    void startAndWalk(const QByteArray &settings, uint role, const QString &title, QList<Node> *nodes,
+                      Reference *found = nullptr);
 };
 
 void ScreenReaderTest::initTestCase()
@@ -256,6 +260,21 @@ void ScreenReaderTest::walk(const Reference &root, QList<Node> *nodes)
                                               mismatched.join(QStringLiteral("; "))));
 }
 
+void ScreenReaderTest::startAndWalk(const QByteArray &settings, uint role, const QString &title, QList<Node> *nodes,
+                                    Reference *found)
+{
+    start(settings);
+    if (QTest::currentTestFailed())
+        return;
+    Reference shown;
+    window(role, title, &shown);
+    if (QTest::currentTestFailed())
+        return;
+    if (found)
+        *found = shown;
+    walk(shown, nodes);
+}
+
 void ScreenReaderTest::everyControlIsNamed_data()
 {
     QTest::addColumn<QByteArray>("slim");
@@ -287,16 +306,9 @@ void ScreenReaderTest::everyControlIsNamed()
 {
     QFETCH(QByteArray, slim);
     QFETCH(QList<Control>, controls);
-    start("[Main]\r\nSlim=" + slim + "\r\nLeft=40\r\nTop=40\r\n");
-    if (QTest::currentTestFailed())
-        return;
     // Orca announces the window by its role and title.
-    Reference frame;
-    window(Frame, Title, &frame);
-    if (QTest::currentTestFailed())
-        return;
     QList<Node> nodes;
-    walk(frame, &nodes);
+    startAndWalk("[Main]\r\nSlim=" + slim + "\r\nLeft=40\r\nTop=40\r\n", Frame, Title, &nodes);
     if (QTest::currentTestFailed())
         return;
 
@@ -331,15 +343,10 @@ void ScreenReaderTest::checkableItemsSayWhetherTheyAreChecked()
 {
     QFETCH(QByteArray, slim);
     QFETCH(QStringList, checked);
-    start("[Main]\r\nSlim=" + slim + "\r\nLeft=40\r\nTop=40\r\n");
-    if (QTest::currentTestFailed())
-        return;
-    Reference frame;
-    window(Frame, Title, &frame);
-    if (QTest::currentTestFailed())
-        return;
     QList<Node> nodes;
-    walk(frame, &nodes);
+    startAndWalk("[Main]\r\nSlim=" + slim + "\r\nLeft=40\r\nTop=40\r\n", Frame, Title, &nodes);
+    if (QTest::currentTestFailed())
+        return;
     const QList<std::pair<uint, QString>> options{
         {CheckBox, QStringLiteral("Slim")},
         {CheckBox, QStringLiteral("Stay On Top")},
@@ -364,15 +371,10 @@ void ScreenReaderTest::aNewListingIsOneTextChange()
 {
     const QString deaf = session->listenForShowing();
     QVERIFY2(deaf.isEmpty(), qPrintable(deaf));
-    start("[Main]\r\nSlim=0\r\nLeft=40\r\nTop=40\r\n");
-    if (QTest::currentTestFailed())
-        return;
-    Reference frame;
-    window(Frame, Title, &frame);
-    if (QTest::currentTestFailed())
-        return;
     QList<Node> nodes;
-    walk(frame, &nodes);
+    startAndWalk("[Main]\r\nSlim=0\r\nLeft=40\r\nTop=40\r\n", Frame, Title, &nodes);
+    if (QTest::currentTestFailed())
+        return;
     const auto find = [&](const QString &name) {
         const auto at = std::find_if(nodes.cbegin(), nodes.cend(),
                                      [&](const Node &node) { return node.role == Text && node.name == name; });
@@ -442,16 +444,10 @@ void ScreenReaderTest::slimCloseButtonIsOperable()
 
 void ScreenReaderTest::aboutDialogIsNamedAndOperable()
 {
-    start({});
-    if (QTest::currentTestFailed())
-        return;
     // A first start shows the About dialog before the window.
-    Reference dialog;
-    window(Dialog, AboutTitle, &dialog);
-    if (QTest::currentTestFailed())
-        return;
     QList<Node> nodes;
-    walk(dialog, &nodes);
+    Reference dialog;
+    startAndWalk({}, Dialog, AboutTitle, &nodes, &dialog);
     if (QTest::currentTestFailed())
         return;
 
