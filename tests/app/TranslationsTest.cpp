@@ -155,6 +155,10 @@ private slots:
     void windowTexts();
     void textsShowWhole_data();
     void textsShowWhole();
+
+private:
+    static QString childOutput(const QString &option, const QString &lang, const QString &language,
+                               const QString &scale = QStringLiteral("1"));
 };
 
 void TranslationsTest::windowTexts_data()
@@ -213,12 +217,11 @@ void TranslationsTest::windowTexts_data()
     QTest::newRow("LanguageListEnglishFirst") << QStringLiteral("en:de") << QStringLiteral("de_DE.UTF-8") << englishWith(",");
 }
 
-void TranslationsTest::windowTexts()
+// What this test's child part prints, run with that option in a locale
+// given by LANG (and LANGUAGE, where given) on the offscreen platform.
+QString TranslationsTest::childOutput(const QString &option, const QString &lang, const QString &language,
+                                      const QString &scale)
 {
-    QFETCH(QString, language);
-    QFETCH(QString, lang);
-    QFETCH(QStringList, expected);
-
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE", "LANG"})
         env.remove(QLatin1String(name));
@@ -226,15 +229,25 @@ void TranslationsTest::windowTexts()
     if (!language.isEmpty())
         env.insert(QStringLiteral("LANGUAGE"), language);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
 
     QProcess child;
     child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--print-texts")});
-    QVERIFY(child.waitForFinished(60000));
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(child.exitCode(), 0);
-    const QStringList texts = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'));
-    QCOMPARE(texts, expected);
+    child.start(QCoreApplication::applicationFilePath(), {option});
+    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        QTest::qFail(qPrintable(QStringLiteral("the child part %1 failed").arg(option)), __FILE__, __LINE__);
+    return QString::fromUtf8(child.readAllStandardOutput());
+}
+
+void TranslationsTest::windowTexts()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, lang);
+    QFETCH(QStringList, expected);
+    const QString texts = childOutput(QStringLiteral("--print-texts"), lang, language);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(texts.split(QLatin1Char('\n')), expected);
 }
 
 // Every label, button, menu title and status note, whole at the default
@@ -252,21 +265,7 @@ void TranslationsTest::textsShowWhole()
 {
     QFETCH(QString, lang);
     QFETCH(QString, scale);
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE", "LANG"})
-        env.remove(QLatin1String(name));
-    env.insert(QStringLiteral("LANG"), lang);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
-
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--print-cut-texts")});
-    QVERIFY(child.waitForFinished(60000));
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(child.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()), QString());
+    QCOMPARE(childOutput(QStringLiteral("--print-cut-texts"), lang, QString(), scale), QString());
 }
 
 int main(int argc, char *argv[])
