@@ -447,8 +447,8 @@ void TqvAboutForm::BrowseURL(const QString &address)
         return;
     // Said in the error box, as a mail link that cannot open is.
     if (!m_openUrl(QUrl(address, QUrl::TolerantMode)))
-        throw ovel::base::ComposedError(ovel::base::ComposedMessage{OVEL_TRANSLATABLE("Errors", "Could not open the web browser for \"%1\""),
-                                         {address.toStdString()}});
+        throw ovel::base::ComposedError(ovel::base::ComposedMessage{
+            OVEL_TRANSLATABLE("Errors", "Could not open the web browser for \"%1\""), {address.toStdString()}});
 }
 
 void TqvAboutForm::btPayClick()

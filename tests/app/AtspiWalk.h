@@ -58,7 +58,8 @@ const char *roleName(uint role);
 // can be checked, told as a check box or a radio button.
 inline bool isMenuEntry(uint role)
 {
-    return role == MenuItem || role == CheckBox || role == RadioButton || role == CheckMenuItem || role == RadioMenuItem;
+    return role == MenuItem || role == CheckBox || role == RadioButton || role == CheckMenuItem ||
+           role == RadioMenuItem;
 }
 
 // State bits as AT-SPI sends them (its AtspiStateType enumeration).

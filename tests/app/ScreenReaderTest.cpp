@@ -395,7 +395,11 @@ void ScreenReaderTest::aNewListingIsOneTextChange()
         QStringList heard, expected;
         for (const TextChange &change : session->heardTextChanges())
             if (change.source.path == listing.path && change.source.service == listing.service)
-                heard << QStringLiteral("%1 %2 %3 \"%4\"").arg(change.detail).arg(change.start).arg(change.length).arg(change.text);
+                heard << QStringLiteral("%1 %2 %3 \"%4\"")
+                             .arg(change.detail)
+                             .arg(change.start)
+                             .arg(change.length)
+                             .arg(change.text);
         if (!before.isEmpty())
             expected << QStringLiteral("delete 0 %1 \"%2\"").arg(before.size()).arg(before);
         if (!after.isEmpty())

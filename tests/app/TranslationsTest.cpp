@@ -37,8 +37,12 @@ QStringList cutTexts(QWidget *window)
             continue;
         labelTexts << label->text();
         const int needed = label->fontMetrics().horizontalAdvance(label->text());
-        if (needed > label->contentsRect().width() || outside(label))
-            cut << QStringLiteral("%1: %2").arg(label->objectName().isEmpty() ? QLatin1String(label->parentWidget()->metaObject()->className()) : label->objectName(), label->text());
+        if (needed > label->contentsRect().width() || outside(label)) {
+            const QString name = label->objectName().isEmpty()
+                                     ? QLatin1String(label->parentWidget()->metaObject()->className())
+                                     : label->objectName();
+            cut << QStringLiteral("%1: %2").arg(name, label->text());
+        }
     }
     for (const QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
         if (!button->isVisibleTo(window) || button->text().isEmpty())
@@ -115,9 +119,12 @@ int printTexts(int argc, char *argv[])
     // A message made of parts is translated as a whole, its path kept.
     QString composedError;
     ovel::setErrorBoxRecorder([&](const QString &, const QString &text) { composedError = text; });
-    ovel::guarded([] { throw ovel::base::ComposedError(ovel::base::ComposedMessage{"Unable to write to %1", {"/home/\u00e5/PelmarOvel.ini"}}); });
+    ovel::guarded([] {
+        throw ovel::base::ComposedError(ovel::base::ComposedMessage{"Unable to write to %1", {"/home/\u00e5/PelmarOvel.ini"}});
+    });
     // The field's own edit menu, as a right-click opens it.
-    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), program.frmOvel.nseValue->mapToGlobal(QPoint(2, 2)));
+    const QPoint at(2, 2);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, program.frmOvel.nseValue->mapToGlobal(at));
     QApplication::sendEvent(program.frmOvel.nseValue, &click);
     const QMenu *editMenu = program.frmOvel.nseValue->findChild<QMenu *>();
     const QString firstEditItem = editMenu ? editMenu->actions().value(0)->text() : QString();
