@@ -80,8 +80,8 @@ private:
     pid_t m_pid;
 };
 
-// Whatever this process has asked of the X server is done, and what the
-// server sent back meanwhile is handled: a round trip, then the events.
+// Whatever this process has asked of the X server is done, and the events
+// that have come in are handled: a round trip, then the event loop.
 void roundTrip()
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -262,9 +262,9 @@ void WindowStartsTest::switchesKeepPlaceAndHeights()
         QTRY_COMPARE_WITH_TIMEOUT(host->frameGeometry().height(), slim ? slimHeight : FullHeight, Settle);
         QVERIFY2(host->height() == (slim ? slimHeight : FullHeight - frame), qPrintable(where));
         QTRY_COMPARE_WITH_TIMEOUT(host->frameGeometry().topLeft(), place, Settle);
-        // Settled: nothing moves it afterwards. A frame position that meets
-        // the place passes through it on the way there at times, before
-        // the window's own correction; the window calls itself settled only
+        // Settled: nothing moves it afterwards. The frame can meet the place
+        // for a moment before the window's own correction moves it, so a few
+        // round trips do not tell; the window calls itself settled only
         // after a second in place, three times as long as this hold.
         QTest::qWait(300);
         QVERIFY2(host->frameGeometry().topLeft() == place, qPrintable(where));
