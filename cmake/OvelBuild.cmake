@@ -81,19 +81,42 @@ std::span<const unsigned char> ovel::version::OwnVersionResource()
   target_sources(${target} PRIVATE ${out})
 endfunction()
 
+# Every test carries the label of its tier, so that one tier runs alone
+# (ctest -L <tier>):
+#   unit       GoogleTest cases and checks without Qt, each well under a second;
+#   offscreen  Qt tests on the offscreen platform, or with no display at all;
+#   desktop    Qt tests on a private X desktop (scripts/xcb-desktop.sh);
+#   slow       anything else that takes more than about ten seconds;
+#   fuzz       the fuzz targets, each for a bounded time over stored inputs.
+
 # A GoogleTest program whose cases ctest lists one by one, by name. The
 # names are GoogleTest's own, a parameterised row's included (see
 # tests/TestNames.h), so a name given to ctest -R also serves --gtest_filter;
-# the row's printed value stays out of it.
-#   ovel_add_gtest(<name> <sources>... [LIBRARIES <lib>...] [DEFINITIONS <def>...])
+# the row's printed value stays out of it. The cases are of the unit tier
+# unless TIER names another (a program that links Qt).
+#   ovel_add_gtest(<name> <sources>... [TIER <tier>] [LIBRARIES <lib>...] [DEFINITIONS <def>...])
 function(ovel_add_gtest name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LIBRARIES;DEFINITIONS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIER" "LIBRARIES;DEFINITIONS")
+  if(NOT arg_TIER)
+    set(arg_TIER unit)
+  endif()
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest_main)
   if(arg_DEFINITIONS)
     target_compile_definitions(${name} PRIVATE ${arg_DEFINITIONS})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS ${arg_TIER})
+endfunction()
+
+# A run of <command> on a private real X desktop of its own, in the desktop
+# tier. Each run starts its own X server (the server picks a free display
+# number) and window manager, so runs share nothing and may overlap.
+#   ovel_add_desktop_test(<name> <command>... [ENV <var=value>...])
+function(ovel_add_desktop_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "ENV")
+  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/xcb-desktop.sh ${arg_UNPARSED_ARGUMENTS})
+  # A generous limit: a window manager on a loaded machine needs the time.
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${arg_ENV}" LABELS desktop TIMEOUT 300 SKIP_RETURN_CODE 77)
 endfunction()
 
 # Qt Test suites run on the offscreen platform, so no display is needed.
@@ -109,10 +132,7 @@ function(ovel_add_qt_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${arg_ENV}" LABELS "offscreen")
   if(arg_DESKTOP AND OVEL_DESKTOP_TESTS)
-    add_test(NAME ${name}_xcb COMMAND ${PROJECT_SOURCE_DIR}/scripts/xcb-desktop.sh $<TARGET_FILE:${name}>)
-    # Each run has its own display. One at a time, with a generous limit:
-    # a window manager on a loaded machine needs the time.
-    set_tests_properties(${name}_xcb PROPERTIES ENVIRONMENT "${arg_ENV}" LABELS "desktop" TIMEOUT 300 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
+    ovel_add_desktop_test(${name}_xcb $<TARGET_FILE:${name}> ENV ${arg_ENV})
   endif()
 endfunction()
 
@@ -133,4 +153,5 @@ function(ovel_add_fuzz_target name)
     file(MAKE_DIRECTORY ${corpus})
   endif()
   add_test(NAME ${name} COMMAND ${name} -max_total_time=30 -print_final_stats=1 ${corpus} ${fuzz_SEEDS})
+  set_tests_properties(${name} PROPERTIES LABELS fuzz)
 endfunction()

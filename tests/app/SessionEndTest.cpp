@@ -38,6 +38,24 @@ QString windowOf(qint64 pid)
     return found.section(QLatin1Char('\n'), 0, 0).trimmed();
 }
 
+// Where the window manager has framed the window, the outer top-left corner
+// of its frame as the X server has it; nothing before the frame is drawn.
+std::optional<QPoint> framePlace(const QString &window)
+{
+    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+    const QRegularExpressionMatch extents =
+        QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"))
+            .match(run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")}));
+    if (!extents.hasMatch())
+        return std::nullopt;
+    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+    const auto number = [&](const char *label) {
+        return QRegularExpression(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(label))).match(info).captured(1).toInt();
+    };
+    return QPoint(number("Absolute upper-left X") - extents.captured(1).toInt(),
+                  number("Absolute upper-left Y") - extents.captured(3).toInt());
+}
+
 std::optional<int> savedValue(const QByteArray &ini, const char *key)
 {
     const QRegularExpression line(QStringLiteral("^%1=(-?\\d+)\\r?$").arg(QLatin1String(key)),
@@ -151,13 +169,18 @@ private:
     {
         return QDir(dir->path()).entryList({QStringLiteral(".PelmarOvel.ini.*")}, QDir::Files | QDir::Hidden);
     }
-    // Moves the window as a window manager or a user would, from outside;
-    // returns the X window's id, or an empty string on the offscreen tier.
+    // Moves the window of a program started at the default place as a window
+    // manager or a user would, from outside; returns the X window's id, or
+    // an empty string on the offscreen tier.
     QString moveTo(int left, int top)
     {
         if (!onX()) {
-            // Nothing shows the window's state from outside: give it time to start.
-            QTest::qWait(1500);
+            // Nothing shows the window's state from outside: the program is
+            // up once it waits for events in its event loop (poll, as the
+            // system calls are numbered on x86-64).
+            constexpr int Poll = 7;
+            QTest::qVerify(QTest::qWaitFor([this] { return waitingIn() == Poll; }, Wait),
+                           "waitingIn() == Poll", "the program never waited for events", __FILE__, __LINE__);
             return {};
         }
         const QString id = windowOf(process->processId());
@@ -165,7 +188,9 @@ private:
             return {};
         // The program puts itself at its saved place once the window
         // manager has framed it; a person's move comes after that.
-        QTest::qWait(1000);
+        if (!QTest::qVerify(QTest::qWaitFor([&] { return framePlace(id) == QPoint(40, 40); }, Wait),
+                            "framePlace(id) == QPoint(40, 40)", "never framed at its saved place", __FILE__, __LINE__))
+            return {};
         run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), id,
                                         QString::number(left), QString::number(top)});
         return id;
@@ -259,20 +284,23 @@ void SessionEndTest::placeOffTheScreenOpensVisible()
     start(place, slim);
     const QString id = windowOf(process->processId());
     QVERIFY(!id.isEmpty());
-    QTest::qWait(1000);
-    // Wholly on the screen, as the X server has the window.
-    const QString geometry = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), id});
+    // Wholly on the screen, as the X server has the window once it is framed
+    // and the program has put it there.
     const QRegularExpression numbers(QStringLiteral("Position: (-?\\d+),(-?\\d+).*Geometry: (\\d+)x(\\d+)"),
                                      QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch match = numbers.match(geometry);
-    QVERIFY2(match.hasMatch(), qPrintable(geometry));
-    const QRect window(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
-                       match.captured(4).toInt());
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    // The client's top 50 pixels (menu bar and title band) lie on the screen
-    // across their whole width, so the window can be grabbed there.
-    QVERIFY2(screen.contains(QRect(window.topLeft(), QSize(window.width(), 50))), qPrintable(geometry));
-    QVERIFY2(screen.intersects(window), qPrintable(geometry));
+    QString geometry;
+    const auto grabbable = [&] {
+        geometry = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), id});
+        const QRegularExpressionMatch match = numbers.match(geometry);
+        const QRect window(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
+                           match.captured(4).toInt());
+        // The client's top 50 pixels (menu bar and title band) lie on the
+        // screen across their whole width, so the window can be grabbed there.
+        return framePlace(id) && match.hasMatch() && screen.contains(QRect(window.topLeft(), QSize(window.width(), 50))) &&
+               screen.intersects(window);
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(grabbable(), qPrintable(geometry), Wait);
     QVERIFY(::kill(pid_t(process->processId()), SIGTERM) == 0);
     QVERIFY(process->waitForFinished(Wait));
 }

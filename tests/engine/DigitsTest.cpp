@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,8 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -154,13 +157,38 @@ constexpr int RandomSamples = 200000;
 constexpr int RandomSamples = 20000;
 #endif
 
+// The standard library's exact conversion of a normal value to 18 digits
+// ("d.ddd...e+XX" in precision form, rounding ties to even) names the same
+// digits as ours; below the normal range it prints digits where ours give
+// zero, so only normal values are compared. False (with a failure) if not.
+bool sameAsToChars(long double x, const Digits &d)
+{
+    char printed[64];
+    const auto [end, error] = std::to_chars(printed, printed + sizeof printed, x, std::chars_format::scientific, 17);
+    if (error != std::errc()) {
+        ADD_FAILURE() << exactly(x) << ": to_chars failed";
+        return false;
+    }
+    const std::string_view s(printed, std::size_t(end - printed));
+    const std::size_t start = s[0] == '-' ? 1 : 0;
+    const std::string digits = std::string(s.substr(start, 1)) + std::string(s.substr(start + 2, 17));
+    const int exponent = std::stoi(std::string(s.substr(s.find('e') + 1))) + 1;
+    if (text(d) == digits && d.exponent == exponent && d.negative == (start == 1))
+        return true;
+    ADD_FAILURE() << exactly(x) << ": " << text(d) << " e" << d.exponent << ", to_chars " << s;
+    return false;
+}
+
+// The slow exact reference stays with the differential fuzz target; here the
+// library's conversion is the check, fast enough for a large sample.
 TEST(SignificantDigits, MatchesTheReferenceOnRandomValuesAcrossTheRange)
 {
     std::mt19937_64 random(11);
     int failures = 0;
     for (int i = 0; i < RandomSamples && failures < 10; ++i) {
         const long double x = randomValue(random, i % 3);
-        failures += !sameAsReference(x, significantDigits(x));
+        ASSERT_GE(std::fabs(x), LDBL_MIN);
+        failures += !sameAsToChars(x, significantDigits(x));
     }
 }
 

@@ -10,10 +10,12 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include <signal.h>
+#include <xcb/xcb.h>
 
 using ovel::test::WindowWait;
 
@@ -77,6 +79,27 @@ public:
 private:
     pid_t m_pid;
 };
+
+// Whatever this process has asked of the X server is done, and the events
+// that have come in are handled: a round trip, then the event loop.
+void roundTrip()
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (c)
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// A window manager that answers late answers after the window has done all
+// it does without it: the window's requests are with the X server and its
+// own events handled, while the paused manager holds them.
+void leaveTheWindowManagerLate()
+{
+    for (int round = 0; round < 3; ++round)
+        roundTrip();
+}
 
 QPoint savedPlace(const QString &ini)
 {
@@ -181,7 +204,8 @@ void WindowStartsTest::startsKeepPlaceAndHeights()
         host->setPrefsSlim(host->PrefsSlim());
         QCOMPARE(host->PrefsSlim(), slim);
         host->show();
-        QTest::qWait(lateWindowManager ? 800 : 0);
+        if (lateWindowManager)
+            leaveTheWindowManagerLate();
         paused.resume();
         QVERIFY(QTest::qWaitForWindowExposed(host.get(), WindowWait));
 
@@ -232,12 +256,16 @@ void WindowStartsTest::switchesKeepPlaceAndHeights()
         if (turn > 0) {
             PausedWindowManager paused(lateWindowManager);
             host->setPrefsSlim(slim);
-            QTest::qWait(lateWindowManager ? 800 : 0);
+            if (lateWindowManager)
+                leaveTheWindowManagerLate();
         }
         QTRY_COMPARE_WITH_TIMEOUT(host->frameGeometry().height(), slim ? slimHeight : FullHeight, Settle);
         QVERIFY2(host->height() == (slim ? slimHeight : FullHeight - frame), qPrintable(where));
         QTRY_COMPARE_WITH_TIMEOUT(host->frameGeometry().topLeft(), place, Settle);
-        // Settled: nothing moves it afterwards.
+        // Settled: nothing moves it afterwards. The frame can meet the place
+        // for a moment before the window's own correction moves it, so a few
+        // round trips do not tell; the window calls itself settled only
+        // after a second in place, three times as long as this hold.
         QTest::qWait(300);
         QVERIFY2(host->frameGeometry().topLeft() == place, qPrintable(where));
     }
