@@ -1,5 +1,6 @@
 #include "controls/NumSpinEditAccessible.h"
 
+#include "ui/AccessibleFactory.h"
 #include "controls/NumSpinEdit.h"
 
 namespace {
@@ -17,11 +18,7 @@ QAccessibleInterface *numSpinEditFactory(const QString &, QObject *object)
 
 void installNumSpinEditAccessible()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(numSpinEditFactory);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleFactoryOnce<numSpinEditFactory>();
 }
 
 TNumSpinEditAccessible::TNumSpinEditAccessible(TdpNumSpinEdit *field)

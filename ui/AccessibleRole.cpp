@@ -1,5 +1,7 @@
 #include "ui/AccessibleRole.h"
 
+#include "ui/AccessibleFactory.h"
+
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QLabel>
@@ -68,11 +70,7 @@ QAccessibleInterface *roleFactory(const QString &, QObject *object)
 
 void setAccessibleRole(QWidget *widget, QAccessible::Role role, bool pressable)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(roleFactory);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleFactoryOnce<roleFactory>();
     widget->setProperty(RoleProperty, int(role));
     widget->setProperty(PressableProperty, pressable);
 }

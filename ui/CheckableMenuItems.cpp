@@ -1,5 +1,7 @@
 #include "ui/CheckableMenuItems.h"
 
+#include "ui/AccessibleFactory.h"
+
 #include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
@@ -144,9 +146,5 @@ QAccessibleInterface *checkableMenuItemFactory(const QString &, QObject *object)
 
 void exposeCheckableMenuItems()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(checkableMenuItemFactory);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleFactoryOnce<checkableMenuItemFactory>();
 }
