@@ -428,6 +428,43 @@ Digits cutDigits(Digits digits, int w)
     return digits;
 }
 
+std::optional<std::uint64_t> shortHundredths(long double x)
+{
+    const Binary b = binaryOf(x);
+    if (b.field == 0 || b.field == base::ExponentField)
+        return std::nullopt;
+    // |x| = odd x 2^twos exactly.
+    const int zeros = __builtin_ctzll(b.mantissa);
+    const u64 odd = b.mantissa >> zeros;
+    const int twos = b.exponent + zeros;
+    constexpr u64 TenTo16 = 10'000'000'000'000'000;
+    if (twos >= 0) {
+        // An integer below 10^16 < 2^54 has at most 16 digits.
+        if (twos > 53 || (u128(odd) << twos) >= TenTo16)
+            return std::nullopt;
+        return (odd << twos) * 100;
+    }
+    // odd x 5^k / 10^k: that many significant digits, odd x 5^k being
+    // neither even nor a multiple of ten.
+    const int k = -twos;
+    if (k >= int(PowerOf5.size()))
+        return std::nullopt;
+    const u128 digits = u128(odd) * PowerOf5[std::size_t(k)];
+    if (digits >= TenTo18)
+        return std::nullopt;
+    // Half a hundredth is 5 x 10^(k-3); from k = 21 on it exceeds the digits.
+    if (k > 20)
+        return 0;
+    u64 hundredths = u64(digits) * (k == 1 ? 10 : 1);
+    if (k > 2) {
+        const u64 hundredth = PowerOf5[std::size_t(k - 2)] << (k - 2); // 10^(k-2)
+        hundredths = (u64(digits) + hundredth / 2) / hundredth;
+    }
+    if (hundredths >= TenTo16 * 100)
+        return std::nullopt;
+    return hundredths;
+}
+
 std::optional<long double> nearestValue(unsigned __int128 digits, int exponent)
 {
     if (digits == 0 || digits >> 127 != 0 || exponent > powers::MaxScale)
