@@ -39,6 +39,17 @@ constexpr std::array<u64, 28> PowerOf5 = [] {
     return powers;
 }();
 
+// 10^k for k = 0..19, the powers of ten that fit in 64 bits.
+constexpr std::array<u64, 20> TenToThe = [] {
+    std::array<u64, 20> powers{};
+    u64 power = 1;
+    for (u64 &p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
 // "00" "01" ... "99": the two digits of each number below 100.
 constexpr std::array<char, 200> DigitPairs = [] {
     std::array<char, 200> pairs{};
@@ -437,32 +448,47 @@ std::optional<std::uint64_t> shortHundredths(long double x)
     const int zeros = __builtin_ctzll(b.mantissa);
     const u64 odd = b.mantissa >> zeros;
     const int twos = b.exponent + zeros;
-    constexpr u64 TenTo16 = 10'000'000'000'000'000;
+    constexpr u64 HundredthsMax = TenTo18 - 1; // below 10^16
     if (twos >= 0) {
         // An integer below 10^16 < 2^54 has at most 16 digits.
-        if (twos > 53 || (u128(odd) << twos) >= TenTo16)
+        if (twos > 53 || (u128(odd) << twos) > HundredthsMax / 100)
             return std::nullopt;
         return (odd << twos) * 100;
     }
-    // odd x 5^k / 10^k: that many significant digits, odd x 5^k being
-    // neither even nor a multiple of ten.
+    // |x| = odd x 5^k / 10^k, below 2^127 over a power of ten.
     const int k = -twos;
     if (k >= int(PowerOf5.size()))
         return std::nullopt;
-    const u128 digits = u128(odd) * PowerOf5[std::size_t(k)];
-    if (digits >= TenTo18)
-        return std::nullopt;
-    // Half a hundredth is 5 x 10^(k-3); from k = 21 on it exceeds the digits.
-    if (k > 20)
-        return 0;
-    u64 hundredths = u64(digits) * (k == 1 ? 10 : 1);
-    if (k > 2) {
-        const u64 hundredth = PowerOf5[std::size_t(k - 2)] << (k - 2); // 10^(k-2)
-        hundredths = (u64(digits) + hundredth / 2) / hundredth;
+    const u128 exact = u128(odd) * PowerOf5[std::size_t(k)];
+    // The 18 significant digits, ties to even, as significantDigits has them:
+    // |x| = kept x 10^(dropped - k).
+    u128 kept = exact;
+    int dropped = 0;
+    if (exact >= TenTo18) {
+        while (exact >= TenTo18 * TenToThe[std::size_t(dropped)])
+            if (++dropped == int(TenToThe.size()))
+                return std::nullopt; // 10^10 at least
+        const u128 unit = TenToThe[std::size_t(dropped)];
+        kept = exact / unit;
+        const u128 rest = exact % unit;
+        if (rest > unit / 2 || (rest == unit / 2 && kept % 2 == 1))
+            ++kept;
     }
-    if (hundredths >= TenTo16 * 100)
-        return std::nullopt;
-    return hundredths;
+    // Those digits cut after the second decimal, half away from zero.
+    const int scale = dropped - k + 2;
+    if (scale >= 0) {
+        if (scale > 2)
+            return std::nullopt; // 10^16 at least
+        const u128 hundredths = kept * TenToThe[std::size_t(scale)];
+        return hundredths > HundredthsMax ? std::nullopt : std::optional(u64(hundredths));
+    }
+    // Half a hundredth is 5 x 10^(-scale - 1); from -scale = 20 on it exceeds
+    // the 18 digits.
+    if (-scale >= 20)
+        return 0;
+    const u64 hundredth = TenToThe[std::size_t(-scale)];
+    const u64 hundredths = (u64(kept) + hundredth / 2) / hundredth;
+    return hundredths > HundredthsMax ? std::nullopt : std::optional(hundredths);
 }
 
 std::optional<long double> nearestValue(unsigned __int128 digits, int exponent)

@@ -511,6 +511,10 @@ TEST(ShortHundredths, RoundsHalfAwayFromZeroAndKnowsItsLimits)
         {"below a half hundredth", 0.0048828125L, 0}, // 5/1024
         {"tiny", 0x1p-25L, 0},
         {"largest short integer", 9999999999999999.0L, 999999999999999900},
+        // 95367431640.66499999... has 31 digits; its 18 end in 665, which
+        // rounds up where the exact value would not.
+        {"18 digits round to a half hundredth", std::ldexp(100000000000041943.0L, -20), 9536743164067},
+        {"19 digits, a tie in the 18th", std::ldexp(100001.0L, -20), 10},
         {"10^16 has no fixed form here", 1e16L, std::nullopt},
         {"2.675 is not short in binary", 2.675L, std::nullopt},
         {"one third", 1.0L / 3, std::nullopt},
