@@ -690,7 +690,7 @@ bool Runner::rowText(const Quantity &quantity, unsigned long long lineNumber)
                                  m_request.toUnit, m_request.fixedFormat, m_separators);
         // Padded in characters, never cut, as numfmt pads.
         const auto width = static_cast<std::size_t>(m_request.padding < 0 ? -m_request.padding : m_request.padding);
-        if (const std::size_t shown = displayWidth(m_line); shown < width)
+        if (const std::size_t shown = width == 0 ? 0 : displayWidth(m_line); shown < width)
             m_line.insert(m_request.padding > 0 ? 0 : m_line.size(), width - shown, ' ');
     } catch (const std::overflow_error &error) {
         message(lineLabel(lineNumber) + withFullStop(error.what()));
@@ -825,7 +825,8 @@ bool Runner::convertField(std::string_view line, unsigned long long number)
     std::size_t n = 0;
     std::size_t copied = 0; // the line up to here is in m_fieldLine
     m_fieldLine.clear();
-    while (walk.next(field)) {
+    // Past the last field named the rest of the line is copied whole.
+    while (n < m_request.fields->last() && walk.next(field)) {
         if (!m_request.fields->contains(++n))
             continue;
         if (field.begin == field.end) {
