@@ -28,27 +28,22 @@ using u128 = unsigned __int128;
 constexpr u128 TenTo18 = 1'000'000'000'000'000'000u;
 constexpr u128 TenTo19 = TenTo18 * 10;
 
-// 5^k for k = 0..27, the powers of five that fit in 64 bits.
-constexpr std::array<u64, 28> PowerOf5 = [] {
-    std::array<u64, 28> powers{};
+// base^k for k = 0..N-1.
+template<std::size_t N>
+constexpr std::array<u64, N> powersOf(u64 base)
+{
+    std::array<u64, N> powers{};
     u64 power = 1;
     for (u64 &p : powers) {
         p = power;
-        power *= 5;
+        power *= base;
     }
     return powers;
-}();
+}
 
-// 10^k for k = 0..19, the powers of ten that fit in 64 bits.
-constexpr std::array<u64, 20> TenToThe = [] {
-    std::array<u64, 20> powers{};
-    u64 power = 1;
-    for (u64 &p : powers) {
-        p = power;
-        power *= 10;
-    }
-    return powers;
-}();
+// The powers of five and of ten that fit in 64 bits.
+constexpr std::array<u64, 28> PowerOf5 = powersOf<28>(5);
+constexpr std::array<u64, 20> TenToThe = powersOf<20>(10);
 
 // "00" "01" ... "99": the two digits of each number below 100.
 constexpr std::array<char, 200> DigitPairs = [] {
