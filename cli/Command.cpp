@@ -177,9 +177,18 @@ UnitChoice unitFromName(std::string_view name, UnitSystem listed)
 {
     if (name.empty() || name.size() > MaxUnitName)
         return {};
+    // Names are a few letters: compared here, byte by byte, as a library
+    // call for each would cost more than the comparison.
+    const auto sameName = [name](std::string_view candidate) {
+        if (candidate.size() != name.size())
+            return false;
+        for (std::size_t i = 0; i < name.size(); ++i)
+            if (candidate[i] != name[i])
+                return false;
+        return true;
+    };
     for (const UnitName &candidate : UnitNames) {
-        // The first letter sorts out most names before a whole comparison.
-        if (candidate.name.size() == name.size() && candidate.name[0] == name[0] && candidate.name == name) {
+        if (sameName(candidate.name)) {
             if (candidate.iec)
                 return {UnitSystem::Iec, candidate.unit};
             return {listed == UnitSystem::Decimal ? UnitSystem::Decimal : UnitSystem::Binary, candidate.unit};
