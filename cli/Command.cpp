@@ -177,9 +177,18 @@ UnitChoice unitFromName(std::string_view name, UnitSystem listed)
 {
     if (name.empty() || name.size() > MaxUnitName)
         return {};
+    // Names are a few letters: compared here, byte by byte, as a library
+    // call for each would cost more than the comparison.
+    const auto sameName = [name](std::string_view candidate) {
+        if (candidate.size() != name.size())
+            return false;
+        for (std::size_t i = 0; i < name.size(); ++i)
+            if (candidate[i] != name[i])
+                return false;
+        return true;
+    };
     for (const UnitName &candidate : UnitNames) {
-        // The first letter sorts out most names before a whole comparison.
-        if (candidate.name.size() == name.size() && candidate.name[0] == name[0] && candidate.name == name) {
+        if (sameName(candidate.name)) {
             if (candidate.iec)
                 return {UnitSystem::Iec, candidate.unit};
             return {listed == UnitSystem::Decimal ? UnitSystem::Decimal : UnitSystem::Binary, candidate.unit};
@@ -690,7 +699,7 @@ bool Runner::rowText(const Quantity &quantity, unsigned long long lineNumber)
                                  m_request.toUnit, m_request.fixedFormat, m_separators);
         // Padded in characters, never cut, as numfmt pads.
         const auto width = static_cast<std::size_t>(m_request.padding < 0 ? -m_request.padding : m_request.padding);
-        if (const std::size_t shown = displayWidth(m_line); shown < width)
+        if (const std::size_t shown = width == 0 ? 0 : displayWidth(m_line); shown < width)
             m_line.insert(m_request.padding > 0 ? 0 : m_line.size(), width - shown, ' ');
     } catch (const std::overflow_error &error) {
         message(lineLabel(lineNumber) + withFullStop(error.what()));
@@ -825,7 +834,8 @@ bool Runner::convertField(std::string_view line, unsigned long long number)
     std::size_t n = 0;
     std::size_t copied = 0; // the line up to here is in m_fieldLine
     m_fieldLine.clear();
-    while (walk.next(field)) {
+    // Past the last field named the rest of the line is copied whole.
+    while (n < m_request.fields->last() && walk.next(field)) {
         if (!m_request.fields->contains(++n))
             continue;
         if (field.begin == field.end) {

@@ -48,6 +48,7 @@ std::variant<FieldList, std::string> FieldList::parse(std::string_view text)
         }
         list.m_ranges.emplace_back(*first, *last);
         list.m_required = std::max(list.m_required, *last == OpenEnd ? *first : *last);
+        list.m_last = std::max(list.m_last, *last);
         if (end == text.size())
             return list;
         from = end + 1;

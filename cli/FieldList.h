@@ -27,9 +27,14 @@ public:
     // of a closed range or number, the first of an open range.
     std::size_t required() const { return m_required; }
 
+    // The last field named: no field after it is; the largest size_t where a
+    // range is open.
+    std::size_t last() const { return m_last; }
+
 private:
     std::vector<std::pair<std::size_t, std::size_t>> m_ranges; // first, last; last = max() for an open end
     std::size_t m_required = 0;
+    std::size_t m_last = 0;
 };
 
 } // namespace ovel::cli

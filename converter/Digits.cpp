@@ -28,16 +28,22 @@ using u128 = unsigned __int128;
 constexpr u128 TenTo18 = 1'000'000'000'000'000'000u;
 constexpr u128 TenTo19 = TenTo18 * 10;
 
-// 5^k for k = 0..27, the powers of five that fit in 64 bits.
-constexpr std::array<u64, 28> PowerOf5 = [] {
-    std::array<u64, 28> powers{};
+// base^k for k = 0..N-1.
+template<std::size_t N>
+constexpr std::array<u64, N> powersOf(u64 base)
+{
+    std::array<u64, N> powers{};
     u64 power = 1;
     for (u64 &p : powers) {
         p = power;
-        power *= 5;
+        power *= base;
     }
     return powers;
-}();
+}
+
+// The powers of five and of ten that fit in 64 bits.
+constexpr std::array<u64, 28> PowerOf5 = powersOf<28>(5);
+constexpr std::array<u64, 20> TenToThe = powersOf<20>(10);
 
 // "00" "01" ... "99": the two digits of each number below 100.
 constexpr std::array<char, 200> DigitPairs = [] {
@@ -426,6 +432,58 @@ Digits cutDigits(Digits digits, int w)
     if (digits.isZero())
         return Digits{};
     return digits;
+}
+
+std::optional<std::uint64_t> shortHundredths(long double x)
+{
+    const Binary b = binaryOf(x);
+    if (b.field == 0 || b.field == base::ExponentField)
+        return std::nullopt;
+    // |x| = odd x 2^twos exactly.
+    const int zeros = __builtin_ctzll(b.mantissa);
+    const u64 odd = b.mantissa >> zeros;
+    const int twos = b.exponent + zeros;
+    constexpr u64 HundredthsMax = TenTo18 - 1; // below 10^16
+    if (twos >= 0) {
+        // An integer below 10^16 < 2^54 has at most 16 digits.
+        if (twos > 53 || (u128(odd) << twos) > HundredthsMax / 100)
+            return std::nullopt;
+        return (odd << twos) * 100;
+    }
+    // |x| = odd x 5^k / 10^k, below 2^127 over a power of ten.
+    const int k = -twos;
+    if (k >= int(PowerOf5.size()))
+        return std::nullopt;
+    const u128 exact = u128(odd) * PowerOf5[std::size_t(k)];
+    // The 18 significant digits, ties to even, as significantDigits has them:
+    // |x| = kept x 10^(dropped - k).
+    u128 kept = exact;
+    int dropped = 0;
+    if (exact >= TenTo18) {
+        while (exact >= TenTo18 * TenToThe[std::size_t(dropped)])
+            if (++dropped == int(TenToThe.size()))
+                return std::nullopt; // 10^10 at least
+        const u128 unit = TenToThe[std::size_t(dropped)];
+        kept = exact / unit;
+        const u128 rest = exact % unit;
+        if (rest > unit / 2 || (rest == unit / 2 && kept % 2 == 1))
+            ++kept;
+    }
+    // Those digits cut after the second decimal, half away from zero.
+    const int scale = dropped - k + 2;
+    if (scale >= 0) {
+        if (scale > 2)
+            return std::nullopt; // 10^16 at least
+        const u128 hundredths = kept * TenToThe[std::size_t(scale)];
+        return hundredths > HundredthsMax ? std::nullopt : std::optional(u64(hundredths));
+    }
+    // Half a hundredth is 5 x 10^(-scale - 1); from -scale = 20 on it exceeds
+    // the 18 digits.
+    if (-scale >= 20)
+        return 0;
+    const u64 hundredth = TenToThe[std::size_t(-scale)];
+    const u64 hundredths = (u64(kept) + hundredth / 2) / hundredth;
+    return hundredths > HundredthsMax ? std::nullopt : std::optional(hundredths);
 }
 
 std::optional<long double> nearestValue(unsigned __int128 digits, int exponent)

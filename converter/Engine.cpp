@@ -371,6 +371,15 @@ std::string numberText(const Digits &digits, bool fixedFormat, const Separators 
 
 std::string fixedText(long double x, const Separators &separators)
 {
+    // Most values in a batch are short, the hundredths exact without the 18
+    // digits: the digits of one integer instead.
+    if (const std::optional<std::uint64_t> hundredths = shortHundredths(x)) {
+        char digits[20];
+        const std::size_t count =
+            *hundredths == 0 ? 0 : std::size_t(std::to_chars(digits, digits + sizeof digits, *hundredths).ptr - digits);
+        return fixedDigitsText(std::string_view(digits, count), int(count) - 2, std::signbit(x) && count > 0,
+                               separators);
+    }
     return fixedText(significantDigits(x), separators);
 }
 

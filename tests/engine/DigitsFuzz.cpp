@@ -1,4 +1,5 @@
-// Any extended value: the fast digits equal the old exact method's, and
+// Any extended value: the fast digits equal the old exact method's (and so
+// do the fixed form's short hundredths), and
 // scaling by a power of two on the bits equals the processor's multiplication.
 // Any integer of up to 128 bits and exponent: the value the tables read
 // equals the C library's.
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -50,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::memcpy(reinterpret_cast<char *>(&x) + 8, &signAndExponent, sizeof signAndExponent);
 
     check(sameDigits(ovel::engine::significantDigits(x), ovel::engine::reference::significantDigits(x)));
+    // The fixed form's fast path, where it answers, agrees with the digits.
+    if (const std::optional<std::uint64_t> hundredths = ovel::engine::shortHundredths(x))
+        check(hundredths == ovel::engine::reference::fixedHundredths(x));
 
     // Steps of up to +-127, which cross into and out of the denormal range.
     const int exponent = static_cast<std::int8_t>(data[10]);

@@ -491,4 +491,72 @@ TEST(CutDigits, ZeroLosesItsSign)
     EXPECT_FALSE(cut.negative);
 }
 
+// A short binary value: a random integer of up to 64 bits over a random
+// power of two up to 2^70, as a value given in one unit and shown in another
+// is (1536 KB in megabytes is 1536/1024).
+long double randomShortValue(std::mt19937_64 &random)
+{
+    const std::uint64_t n = random() >> (random() % 64);
+    const long double x = std::ldexp(static_cast<long double>(n), -int(random() % 71));
+    return random() % 2 == 0 ? x : -x;
+}
+
+// The fixed form's fast path: where it gives hundredths, they are the ones
+// the 18 digits give, and short values take it.
+TEST(ShortHundredths, MatchesTheDigitsWhereItAnswers)
+{
+    std::mt19937_64 random(14);
+    int failures = 0;
+    int answered = 0;
+    for (int i = 0; i < RandomSamples && failures < 10; ++i) {
+        const long double x = i % 2 == 0 ? randomShortValue(random) : randomValue(random, i % 3);
+        const std::optional<std::uint64_t> got = ovel::engine::shortHundredths(x);
+        if (!got)
+            continue;
+        ++answered;
+        const std::optional<std::uint64_t> expected = ovel::engine::reference::fixedHundredths(x);
+        if (got != expected) {
+            ++failures;
+            ADD_FAILURE() << exactly(x) << ": " << *got << ", the digits give "
+                          << (expected ? std::to_string(*expected) : "no fixed form below 10^16");
+        }
+    }
+    EXPECT_GT(answered, RandomSamples / 20);
+}
+
+TEST(ShortHundredths, RoundsHalfAwayFromZeroAndKnowsItsLimits)
+{
+    struct Row
+    {
+        const char *name;
+        long double x;
+        std::optional<std::uint64_t> hundredths;
+    };
+    const Row rows[] = {
+        {"1536 KB in MB", 1536.0L / 1024, 150},
+        {"a half hundredth rounds up", 0.125L, 13},
+        {"negative half rounds away", -0.375L, 38},
+        {"below a half hundredth", 0.0048828125L, 0}, // 5/1024
+        {"tiny", 0x1p-25L, 0},
+        {"largest short integer", 9999999999999999.0L, 999999999999999900},
+        // 95367431640.66499999... has 31 digits; its 18 end in 665, which
+        // rounds up where the exact value would not.
+        {"18 digits round to a half hundredth", std::ldexp(100000000000041943.0L, -20), 9536743164067},
+        {"19 digits, a tie in the 18th", std::ldexp(100001.0L, -20), 10},
+        {"10^16 has no fixed form here", 1e16L, std::nullopt},
+        {"2.675 is not short in binary", 2.675L, std::nullopt},
+        {"one third", 1.0L / 3, std::nullopt},
+        {"zero", 0.0L, std::nullopt},
+        {"denormal", LDBL_TRUE_MIN, std::nullopt},
+        {"infinity", HUGE_VALL, std::nullopt},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(ovel::engine::shortHundredths(row.x), row.hundredths);
+        if (row.hundredths) {
+            EXPECT_EQ(row.hundredths, ovel::engine::reference::fixedHundredths(row.x));
+        }
+    }
+}
+
 } // namespace

@@ -177,4 +177,18 @@ Digits significantDigits(long double x)
     return result;
 }
 
+std::optional<std::uint64_t> fixedHundredths(long double x)
+{
+    const Digits all = significantDigits(x);
+    if (all.isZero())
+        return 0;
+    if (all.exponent > 16)
+        return std::nullopt;
+    const Digits d = cutDigits(all, all.exponent + 2);
+    std::uint64_t hundredths = 0;
+    for (int i = 0; i < d.exponent + 2; ++i)
+        hundredths = hundredths * 10 + std::uint64_t(i < d.count ? d.digit[std::size_t(i)] - '0' : 0);
+    return hundredths;
+}
+
 } // namespace ovel::engine::reference
