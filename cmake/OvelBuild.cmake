@@ -110,13 +110,16 @@ endfunction()
 
 # A run of <command> on a private real X desktop of its own, in the desktop
 # tier. Each run starts its own X server (the server picks a free display
-# number) and window manager, so runs share nothing and may overlap.
+# number) and window manager, so runs share nothing; still they run alone,
+# as a loaded machine leaves a window manager late beyond the tests' waits
+# (seen with the program under the sanitizers beside another test).
 #   ovel_add_desktop_test(<name> <command>... [ENV <var=value>...])
 function(ovel_add_desktop_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "ENV")
   add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/xcb-desktop.sh ${arg_UNPARSED_ARGUMENTS})
   # A generous limit: a window manager on a loaded machine needs the time.
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${arg_ENV}" LABELS desktop TIMEOUT 300 SKIP_RETURN_CODE 77)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${arg_ENV}" LABELS desktop TIMEOUT 300 SKIP_RETURN_CODE 77
+                                           RUN_SERIAL TRUE)
 endfunction()
 
 # Qt Test suites run on the offscreen platform, so no display is needed.
