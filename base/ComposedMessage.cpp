@@ -4,19 +4,6 @@
 
 namespace ovel::base {
 
-namespace {
-
-std::string composedLines(const std::vector<ComposedMessage> &lines)
-{
-    std::vector<std::string> texts;
-    texts.reserve(lines.size());
-    for (const ComposedMessage &line : lines)
-        texts.push_back(composed(line.pattern, line.arguments));
-    return joinedLines(texts);
-}
-
-} // namespace
-
 std::string composed(std::string_view pattern, const std::vector<std::string> &arguments)
 {
     std::string out;
@@ -33,6 +20,15 @@ std::string composed(std::string_view pattern, const std::vector<std::string> &a
         out += c;
     }
     return out;
+}
+
+std::vector<std::string> composedTexts(const std::vector<ComposedMessage> &messages)
+{
+    std::vector<std::string> texts;
+    texts.reserve(messages.size());
+    for (const ComposedMessage &message : messages)
+        texts.push_back(composed(message.pattern, message.arguments));
+    return texts;
 }
 
 std::string joinedLines(const std::vector<std::string> &lines)
@@ -52,7 +48,7 @@ ComposedError::ComposedError(ComposedMessage message)
 }
 
 ComposedError::ComposedError(std::vector<ComposedMessage> lines)
-    : std::runtime_error(composedLines(lines)), m_lines(std::move(lines))
+    : std::runtime_error(joinedLines(composedTexts(lines))), m_lines(std::move(lines))
 {
 }
 

@@ -21,6 +21,9 @@ struct ComposedMessage
 // own text is never read for "%" again.
 std::string composed(std::string_view pattern, const std::vector<std::string> &arguments);
 
+// Each message composed, in English, in order.
+std::vector<std::string> composedTexts(const std::vector<ComposedMessage> &messages);
+
 // The lines of a message box or of `ovel`'s report, one a line, every line
 // but the last ending in a full stop (withFullStop), so that a box that
 // adds the last one shows them alike.

@@ -78,10 +78,7 @@ FileTotalError::FileTotalError(std::vector<base::ComposedMessage> lines) : base:
 
 std::vector<std::string> FileTotalError::messages() const
 {
-    std::vector<std::string> texts;
-    for (const base::ComposedMessage &line : lines())
-        texts.push_back(base::composed(line.pattern, line.arguments));
-    return texts;
+    return base::composedTexts(lines());
 }
 
 base::ComposedMessage openFailure(std::string_view path, int errorNumber)

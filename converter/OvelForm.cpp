@@ -143,12 +143,12 @@ void spaceRowsEvenly(QTextEdit *listing)
     document->rootFrame()->setFrameFormat(frame);
 }
 
-// Puts a new listing in, spaced, and tells a screen reader of it once, with
-// the text that went and the text that came. Left to itself Qt tells of a
-// replaced text in blanks, and of the spacing as a second replacement.
-void replaceListing(QTextEdit *listing, const QString &text)
+// Puts a new listing in place of the old one, spaced, and tells a screen
+// reader of it once, with the text that went and the text that came. Left
+// to itself Qt tells of a replaced text in blanks, and of the spacing as a
+// second replacement.
+void replaceListing(QTextEdit *listing, const QString &old, const QString &text)
 {
-    const QString old = listing->toPlainText();
     {
         const QSignalBlocker quietDocument(listing->document());
         listing->setPlainText(text);
@@ -418,8 +418,8 @@ void TfrmOvel::showListing(bool changed)
     const QString text = rows.join(QLatin1Char('\n'));
     // A new size of the listing alone keeps the caret and a selection where
     // the rows stay as they are.
-    if (changed || text != meResult->toPlainText())
-        replaceListing(meResult, text);
+    if (const QString old = meResult->toPlainText(); changed || text != old)
+        replaceListing(meResult, old, text);
     fitListingWidth();
 }
 
