@@ -158,6 +158,29 @@ private:
         QFile call(QStringLiteral("/proc/%1/syscall").arg(process->processId()));
         return call.open(QIODevice::ReadOnly) ? call.readAll().split(' ').value(0).toInt() : -1;
     }
+    // Read from /proc, which answers at once where QProcess learns of an
+    // end only from its event loop.
+    bool alive() const
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(process->processId()));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray line = stat.readAll();
+        const qsizetype state = line.lastIndexOf(')') + 2;
+        return state > 1 && state < line.size() && line.at(state) != 'Z';
+    }
+    bool signalPending(int number) const
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(process->processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        const quint64 bit = quint64(1) << (number - 1);
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("SigPnd:") || line.startsWith("ShdPnd:"))
+                if (line.mid(7).trimmed().toULongLong(nullptr, 16) & bit)
+                    return true;
+        return false;
+    }
     // Windows of the program's own that show now.
     QStringList shownWindows() const
     {
@@ -414,9 +437,13 @@ void SessionEndTest::secondSignalDuringTheExitSaveIsIgnored()
     QVERIFY(::kill(pid_t(process->processId()), SIGTERM) == 0);
     QTRY_VERIFY2_WITH_TIMEOUT(waitingForTheLock(), "the save at exit never waited for the lock", Wait);
     QVERIFY(::kill(pid_t(process->processId()), SIGHUP) == 0);
-    // Taken: the wait goes on where it was.
-    QTRY_VERIFY_WITH_TIMEOUT(process->state() != QProcess::Running || waitingForTheLock(), Wait);
-    QVERIFY2(process->state() == QProcess::Running, "the second signal ended the program mid-save");
+    // Taken, and the wait goes on where it was. Checked in short steps: the
+    // save gives the lock up after a few seconds, and the holder must go
+    // before that for the save to end well on a busy machine too.
+    QVERIFY2(QTest::qWaitFor([&] { return !signalPending(SIGHUP); }, Wait), "the second signal was never taken");
+    QVERIFY2(QTest::qWaitFor([&] { return !alive() || waitingForTheLock(); }, Wait),
+             "the save stopped waiting for the lock");
+    QVERIFY2(alive(), "the second signal ended the program mid-save");
 
     holder.kill();
     QVERIFY(process->waitForFinished(Wait));
