@@ -7,11 +7,11 @@
 #include "base/Contact.h"
 #include "ui/ErrorBox.h"
 #include "about/FileDate.h"
-#include "controls/FileVersionInfo.h"
+#include "fileinfo/FileVersionInfo.h"
 #include "ui/FrameExtents.h"
 #include "ui/ProgramPath.h"
 #include "about/LinkLabel.h"
-#include "controls/StringListArray.h"
+#include "about/StringListArray.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

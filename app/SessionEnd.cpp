@@ -1,7 +1,7 @@
 #include "app/SessionEnd.h"
 
 #include "shell/MainForm.h"
-#include "shell/ProfileFile.h"
+#include "settings/ProfileFile.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -4,6 +4,7 @@
 #include "ui/OvelStyle.h"
 #include "app/ProgramIcon.h"
 #include "app/Translations.h"
+#include "app/WindowWiring.h"
 #include "ui/CheckableMenuItems.h"
 #include "ui/FirstExpose.h"
 #include "ui/WindowsFonts.h"
@@ -23,12 +24,14 @@ void prepareApplication()
 
 TOvelProgram::TOvelProgram() : frmOvel(&frmMain)
 {
+    wireWindows(frmMain);
     watchSessionEnd();
 }
 
 TOvelProgram::TOvelProgram(const QString &executablePath)
     : frmMain(executablePath), frmOvel(&frmMain)
 {
+    wireWindows(frmMain);
     watchSessionEnd();
 }
 
@@ -51,7 +54,7 @@ void TOvelProgram::watchSessionEnd()
 void TOvelProgram::show()
 {
     // A first start introduces the program before its window appears.
-    frmOvel.ShowAboutOnFirstStart();
+    showAboutOnFirstStart(frmMain);
     // A session that ended while the About dialog was open ends the start.
     if (sessionEnd && sessionEnd->ended())
         return;

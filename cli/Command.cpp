@@ -9,10 +9,10 @@
 #include "base/Messages.h"
 #include "base/Product.h"
 #include "base/Utf8.h"
-#include "converter/FileTotal.h"
-#include "converter/GroupedValue.h"
-#include "converter/LocaleCharset.h"
-#include "converter/NumericLocale.h"
+#include "engine/FileTotal.h"
+#include "engine/GroupedValue.h"
+#include "engine/LocaleCharset.h"
+#include "engine/NumericLocale.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "cli/Printable.h"
 
 #include "base/Utf8.h"
-#include "converter/NumericLocale.h"
+#include "engine/NumericLocale.h"
 
 #include <cstdio>
 

@@ -3,9 +3,9 @@
 #include "cli/Printable.h"
 
 #include "base/OwnExecutable.h"
-#include "controls/EmbeddedVersionResource.h"
-#include "controls/VersionResource.h"
-#include "converter/FileTotal.h"
+#include "versioninfo/EmbeddedVersionResource.h"
+#include "versioninfo/VersionResource.h"
+#include "engine/FileTotal.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>

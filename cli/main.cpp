@@ -1,6 +1,6 @@
 #include "cli/Command.h"
 
-#include "converter/NumericLocale.h"
+#include "engine/NumericLocale.h"
 
 #include <clocale>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "converter/ListingCopy.h"
 
-#include "converter/ListingText.h"
+#include "engine/ListingText.h"
 #include "ui/Colours.h"
 #include "ui/ErrorBox.h"
 #include "ui/WindowsFonts.h"

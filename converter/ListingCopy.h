@@ -1,6 +1,6 @@
 #pragma once
 
-#include "converter/Engine.h"
+#include "engine/Engine.h"
 
 #include <QObject>
 

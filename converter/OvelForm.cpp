@@ -1,19 +1,16 @@
 #include "converter/OvelForm.h"
 
-#include "about/AboutForm.h"
-#include "base/Product.h"
 #include "ui/Colours.h"
-#include "base/Contact.h"
 #include "ui/ErrorBox.h"
 #include "ui/FirstExpose.h"
-#include "converter/FileTotal.h"
+#include "engine/FileTotal.h"
 #include "shell/MainForm.h"
 #include "controls/NumSpinEdit.h"
-#include "converter/NumericLocale.h"
+#include "engine/NumericLocale.h"
 #include "converter/ListingCopy.h"
-#include "converter/TakeOver.h"
-#include "converter/ValueProblem.h"
-#include "converter/ValueText.h"
+#include "engine/TakeOver.h"
+#include "engine/ValueProblem.h"
+#include "engine/ValueText.h"
 #include "ui/WindowsFonts.h"
 
 #include <QAction>
@@ -26,7 +23,6 @@
 #include <QFontMetrics>
 #include <QFile>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -181,7 +177,6 @@ TfrmOvel::TfrmOvel(TfrmMain *host)
 
     // FormCreate
     AttachToHost();
-    ConfigureAbout();
     BuildValueEditor();
     AttachUnitMenu();
     LoadUnitSystem();
@@ -295,12 +290,8 @@ void TfrmOvel::connectSignals()
 void TfrmOvel::AttachToHost()
 {
     m_host->setToolPanel(pnlMain);
-    const QString productName = fromUtf8(ovel::base::ProductName);
-    QCoreApplication::setApplicationName(productName);
     m_host->setWinMinWidth(HostWidth);
     m_host->setWinMinHeight(HostFullHeight);
-    m_host->setWindowTitle(productName);
-    m_host->setTitleCaption(QStringLiteral("Ovel - Tamrisk"));
     m_host->setStatusText(usualStatusText());
     m_host->setAllowFileDrop(true);
     m_host->setOnAfterFileDrop([this](QObject *sender) { OonAfterFileDrop(sender); });
@@ -308,30 +299,6 @@ void TfrmOvel::AttachToHost()
     connect(m_host, &TfrmMain::PrefsSlimChanged, this, [this] { ovel::guarded([this] { pnlMainResize(); }); });
     // Slim mode needs the full height, which is known only now.
     m_host->setPrefsSlim(m_host->PrefsSlim());
-}
-
-void TfrmOvel::ConfigureAbout()
-{
-    // Given to the dialog when the host builds it, which a later start does
-    // only once the user asks for it.
-    m_host->AboutForm.configure([](TqvAboutForm &about) {
-        const auto text = fromUtf8;
-        about.lbCredits->addItem(
-            QCoreApplication::translate("TqvAboutForm", std::string(ovel::contact::CreditsEntry).c_str()));
-        about.lbCredits->clearSelection();
-        about.setMailTo(text(ovel::contact::mailToAddress()));
-        about.setHomePageTXT(text(ovel::contact::HomePage));
-        about.setURLHomePage(text(ovel::contact::homePageUrl()));
-        about.setURLPayment(text(ovel::contact::paymentUrl()));
-    });
-}
-
-void TfrmOvel::ShowAboutOnFirstStart()
-{
-    // No settings file yet: this is the first start, so introduce ourselves.
-    std::error_code error;
-    if (!std::filesystem::exists(m_host->settingsPath(), error))
-        m_host->actAboutExecute();
 }
 
 void TfrmOvel::BuildValueEditor()

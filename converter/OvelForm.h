@@ -1,6 +1,6 @@
 #pragma once
 
-#include "converter/Engine.h"
+#include "engine/Engine.h"
 
 #include <QWidget>
 
@@ -49,11 +49,6 @@ public:
     QTextEdit *meResult;
     TListingCopy *listingCopy; // double-click, Ctrl+C and the listing's right-click menu
 
-    // On the first start (no settings file yet) shows the About dialog
-    // modally and returns once it is closed; start-up calls it before it
-    // shows the host.
-    void ShowAboutOnFirstStart();
-
     // Rewrites the listing from the three inputs. Throws the engine's
     // overflow error, with the listing left empty.
     void Recalculate();
@@ -90,7 +85,6 @@ private:
     void createControls();
     void connectSignals();
     void AttachToHost();
-    void ConfigureAbout();
     void BuildValueEditor();
     void readLocaleSeparators();
     void AttachUnitMenu();

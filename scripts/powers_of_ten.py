@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes converter/PowersOfTen.h: the tables of powers of ten that the fast
-digit generation in converter/Digits.cpp multiplies by.
+"""Writes engine/PowersOfTen.h: the tables of powers of ten that the fast
+digit generation in engine/Digits.cpp multiplies by.
 
 Run from the repository root: python3 scripts/powers_of_ten.py
 Python's integers are exact, so every entry is the true power cut to 192 bits.
@@ -99,7 +99,7 @@ def main():
     out.append("")
     out.append("} // namespace ovel::engine::powers")
     out.append("")
-    with open("converter/PowersOfTen.h", "w") as f:
+    with open("engine/PowersOfTen.h", "w") as f:
         f.write("\n".join(out))
 
 

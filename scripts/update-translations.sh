@@ -16,4 +16,5 @@ fi
 # translated text.
 cd "$root"
 "$lupdate" -silent -locations none -tr-function-alias QT_TRANSLATE_NOOP+=OVEL_TRANSLATABLE \
-  -I "$root" -extensions cpp,h base converter controls ui about shell app -ts "$@"
+  -I "$root" -extensions cpp,h base engine versioninfo mimecache settings fileinfo ui controls about shell converter app \
+  -ts "$@"

@@ -13,8 +13,8 @@
 #include "ui/FrameExtents.h"
 #include "ui/ProgramPath.h"
 #include "ui/WindowsFonts.h"
-#include "shell/ProfileFile.h"
-#include "shell/SettingsLocation.h"
+#include "settings/ProfileFile.h"
+#include "settings/SettingsLocation.h"
 
 #include <QApplication>
 #include <QScreen>

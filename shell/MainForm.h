@@ -2,7 +2,7 @@
 
 #include "shell/AboutFormHolder.h"
 #include "shell/CategoryHeader.h"
-#include "shell/ProfileFile.h"
+#include "settings/ProfileFile.h"
 #include "ui/ErrorBox.h"
 #include "shell/SharedResources.h"
 

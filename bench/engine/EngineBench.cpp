@@ -1,7 +1,7 @@
 // One engine run as the panel makes it: parse the value text, compute the
 // fourteen results, build the fourteen lines.
-#include "converter/Digits.h"
-#include "converter/Engine.h"
+#include "engine/Digits.h"
+#include "engine/Engine.h"
 
 #include <benchmark/benchmark.h>
 

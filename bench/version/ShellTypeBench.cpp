@@ -1,6 +1,6 @@
 // How long naming a file's type takes, the check of the MIME caches
 // included, once Qt's database is loaded.
-#include "controls/ShellType.h"
+#include "fileinfo/ShellType.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 // How long reading a version record takes: our own executable, and a 64 GiB
 // sparse file whose headers claim as many sections as they can; and how long
 // the check of the system's MIME cache, made before each type lookup, takes.
-#include "controls/MimeCacheCheck.h"
-#include "controls/VersionResource.h"
+#include "mimecache/MimeCacheCheck.h"
+#include "versioninfo/VersionResource.h"
 
 #include <benchmark/benchmark.h>
 

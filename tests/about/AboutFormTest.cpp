@@ -3,7 +3,7 @@
 #include "base/Contact.h"
 #include "ui/ErrorBox.h"
 #include "about/FileDate.h"
-#include "controls/FileVersionInfo.h"
+#include "fileinfo/FileVersionInfo.h"
 #include "about/LinkLabel.h"
 #include "tests/WindowPointer.h"
 #include "tests/WindowWait.h"

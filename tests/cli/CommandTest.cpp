@@ -1,8 +1,8 @@
 #include "cli/Command.h"
-#include "converter/FileTotal.h"
+#include "engine/FileTotal.h"
 #include "cli/LineReader.h"
 #include "tests/cli/TempFolder.h"
-#include "controls/VersionResource.h"
+#include "versioninfo/VersionResource.h"
 #include "tests/version/VersionTestBuilder.h"
 #include "tests/TestNames.h"
 

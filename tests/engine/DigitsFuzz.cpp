@@ -3,8 +3,8 @@
 // scaling by a power of two on the bits equals the processor's multiplication.
 // Any integer of up to 128 bits and exponent: the value the tables read
 // equals the C library's.
-#include "converter/Digits.h"
-#include "converter/PowerOfTwo.h"
+#include "engine/Digits.h"
+#include "engine/PowerOfTwo.h"
 #include "tests/engine/ReferenceDigits.h"
 
 #include <cmath>

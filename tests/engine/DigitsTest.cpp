@@ -1,6 +1,6 @@
-#include "converter/Digits.h"
-#include "converter/DigitsDetail.h"
-#include "converter/Engine.h"
+#include "engine/Digits.h"
+#include "engine/DigitsDetail.h"
+#include "engine/Engine.h"
 #include "tests/engine/ReferenceDigits.h"
 
 #include <gtest/gtest.h>

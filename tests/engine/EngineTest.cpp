@@ -1,4 +1,4 @@
-#include "converter/Engine.h"
+#include "engine/Engine.h"
 #include "tests/TestNames.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Any value text, unit, format and separators: the engine must neither crash
 // nor hang, and what it lists must be well formed.
-#include "converter/Engine.h"
+#include "engine/Engine.h"
 
 #include <cfloat>
 #include <cmath>

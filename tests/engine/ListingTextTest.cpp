@@ -1,5 +1,5 @@
-#include "converter/Engine.h"
-#include "converter/ListingText.h"
+#include "engine/Engine.h"
+#include "engine/ListingText.h"
 #include "tests/TestNames.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "converter/NumericLocale.h"
+#include "engine/NumericLocale.h"
 #include "tests/TestNames.h"
 
 #include <gtest/gtest.h>

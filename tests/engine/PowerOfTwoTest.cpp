@@ -1,4 +1,4 @@
-#include "converter/PowerOfTwo.h"
+#include "engine/PowerOfTwo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "converter/Digits.h"
+#include "engine/Digits.h"
 
 #include <cstdint>
 #include <optional>

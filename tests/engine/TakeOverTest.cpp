@@ -1,5 +1,5 @@
-#include "converter/TakeOver.h"
-#include "converter/ValueText.h"
+#include "engine/TakeOver.h"
+#include "engine/ValueText.h"
 #include "tests/TestNames.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "converter/ValueProblem.h"
+#include "engine/ValueProblem.h"
 #include "tests/TestNames.h"
 
 #include <gtest/gtest.h>

@@ -8,18 +8,24 @@
 #   cmake -DSOURCE_DIR=<root> -P CheckLayers.cmake
 cmake_policy(VERSION 3.25)
 
-set(layer_base 0)      # Qt-free building blocks
-set(layer_ui 1)        # the shared UI floor
-set(layer_controls 2)  # reusable controls (and the Qt-free version reader)
-set(layer_about 3)     # windows: the About dialog,
-set(layer_shell 4)     #   the host (which shows the About dialog),
-set(layer_converter 5) #   the converter panel (hosted by the host)
-set(layer_app 6)       # the program's start-up
-set(layer_cli 6)       # `ovel`
-set(layer_data 6)      # build-time tools
-set(layer_tests 7)
-set(layer_bench 7)
-set(folders base ui controls about shell converter app cli data tests bench)
+set(layer_base 0)        # Qt-free building blocks
+set(layer_engine 1)      # Qt-free units, each on base/ alone: the conversions,
+set(layer_versioninfo 1) #   the version resource reader,
+set(layer_mimecache 1)   #   the MIME cache check,
+set(layer_settings 1)    #   the settings file and where it lives
+set(layer_fileinfo 2)    # what a file says of itself, through Qt Core
+set(layer_ui 3)          # the shared UI floor
+set(layer_controls 4)    # reusable controls
+set(layer_about 5)       # windows: the About dialog,
+set(layer_shell 6)       #   the host (which shows the About dialog),
+set(layer_converter 7)   #   the converter panel (hosted by the host)
+set(layer_app 8)         # the program's start-up, which wires the windows
+set(layer_cli 8)         # `ovel`
+set(layer_data 8)        # build-time tools
+set(layer_tests 9)
+set(layer_bench 9)
+set(folders base engine versioninfo mimecache settings fileinfo ui controls about shell converter app cli data tests
+    bench)
 
 set(problems "")
 foreach(folder ${folders})

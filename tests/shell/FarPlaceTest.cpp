@@ -1,7 +1,7 @@
 #include "shell/MainForm.h"
 #include "ui/ErrorBox.h"
 
-#include "shell/ProfileFile.h"
+#include "settings/ProfileFile.h"
 
 #include <QApplication>
 #include <QFile>

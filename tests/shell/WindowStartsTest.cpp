@@ -1,5 +1,5 @@
 #include "shell/MainForm.h"
-#include "shell/ProfileFile.h"
+#include "settings/ProfileFile.h"
 #include "ui/ErrorBox.h"
 #include "tests/WindowWait.h"
 

@@ -1,4 +1,4 @@
-#include "controls/FileVersionInfo.h"
+#include "fileinfo/FileVersionInfo.h"
 
 #include "tests/version/MimeCacheBuilder.h"
 #include "tests/TestNames.h"

@@ -1,4 +1,4 @@
-#include "controls/MimeCacheCheck.h"
+#include "mimecache/MimeCacheCheck.h"
 
 #include "tests/version/MimeCacheBuilder.h"
 #include "tests/TestNames.h"

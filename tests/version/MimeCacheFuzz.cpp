@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the MIME cache checker. Any crash, hang or
 // sanitizer report is a bug.
 
-#include "controls/MimeCacheCheck.h"
+#include "mimecache/MimeCacheCheck.h"
 
 #include <cstddef>
 #include <cstdint>

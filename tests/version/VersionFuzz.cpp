@@ -3,7 +3,7 @@
 // version structure. Any crash, hang or sanitizer report is a bug, and so
 // is a file read that disagrees with the same bytes read from memory.
 
-#include "controls/VersionResource.h"
+#include "versioninfo/VersionResource.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

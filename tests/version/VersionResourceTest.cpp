@@ -1,4 +1,4 @@
-#include "controls/VersionResource.h"
+#include "versioninfo/VersionResource.h"
 
 #include "tests/version/VersionTestBuilder.h"
 #include "tests/TestNames.h"
