@@ -1,7 +1,7 @@
 #include "versioninfo/VersionResource.h"
 
 #include "base/FileRead.h"
-#include "base/Utf8.h"
+#include "base/Utf16.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -743,23 +743,11 @@ VersionRecord ReadFileVersionRecord(const std::string &path, FileReadLog *log)
 
 std::string Utf16LeToUtf8(Bytes text)
 {
-    std::string out;
-    const std::size_t units = text.size() / 2;
-    for (std::size_t i = 0; i < units; ++i) {
-        const std::uint32_t unit = text[2 * i] | (text[2 * i + 1] << 8);
-        if (unit == 0)
-            break;
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units) {
-            const std::uint32_t next = text[2 * i + 2] | (text[2 * i + 3] << 8);
-            if (next >= 0xDC00 && next < 0xE000) {
-                base::appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
-                ++i;
-                continue;
-            }
-        }
-        base::appendUtf8(out, unit >= 0xD800 && unit < 0xE000 ? 0xFFFD : unit);
-    }
-    return out;
+    std::size_t length = 0;
+    while (length + 1 < text.size() && (text[length] | text[length + 1]) != 0)
+        length += 2;
+    return base::utf16ToUtf8(std::string_view(reinterpret_cast<const char *>(text.data()), length),
+                             base::ByteOrder::Little, base::UnpairedSurrogate::Replace);
 }
 
 } // namespace ovel::version
