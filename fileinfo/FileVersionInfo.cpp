@@ -3,24 +3,6 @@
 #include "fileinfo/ShellType.h"
 #include "versioninfo/VersionResource.h"
 
-namespace {
-
-constexpr bool tablesMatch()
-{
-    const auto &record = ovel::version::VersionRecordFields;
-    if (std::size(record) != std::size(TFileVersionInfoFields))
-        return false;
-    for (std::size_t i = 0; i < std::size(record); ++i) {
-        const TFileVersionInfoField &field = TFileVersionInfoFields[i];
-        if (field.name != record[i].name || !field.text != !record[i].text || !field.flag != !record[i].flag)
-            return false;
-    }
-    return true;
-}
-static_assert(tablesMatch(), "TFileVersionInfoFields must list VersionRecordFields' fields in their order");
-
-} // namespace
-
 void ReadFileVersionInfo(const std::filesystem::path &path, TFileVersionInfo &info)
 {
     info = TFileVersionInfo{};
@@ -28,8 +10,9 @@ void ReadFileVersionInfo(const std::filesystem::path &path, TFileVersionInfo &in
 
     const ovel::version::VersionRecord record =
         ovel::version::ReadFileVersionRecord(path.string());
-    for (std::size_t i = 0; i < std::size(TFileVersionInfoFields); ++i) {
-        const TFileVersionInfoField &to = TFileVersionInfoFields[i];
+    const auto &fields = ovel::version::VersionFieldTable<QString>;
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        const ovel::version::VersionField<QString> &to = fields[i];
         const ovel::version::VersionRecordField &from = ovel::version::VersionRecordFields[i];
         if (to.text == &TFileVersionInfo::ShellType) // the desktop's name for the type, not the file's
             continue;

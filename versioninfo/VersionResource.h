@@ -53,24 +53,26 @@ struct FixedFileInfo
     std::uint32_t FileDateLS = 0;
 };
 
-// The version record without Qt: the same fields, in the same order, as
-// TFileVersionInfo, with UTF-8 texts. ShellType is never filled here.
-struct VersionRecord
+// A version record's fields over a text type: UTF-8 std::string without Qt
+// (VersionRecord), QString in the window. ShellType is the desktop's name for
+// the file's type, never read from the file itself.
+template <class Text>
+struct VersionFields
 {
-    std::string ShellType;
-    std::string CompanyName;
-    std::string FileDescription;
-    std::string FileVersion;
-    std::string InternalName;
-    std::string LegalCopyright;
-    std::string LegalTrademarks;
-    std::string OriginalFilename;
-    std::string ProductName;
-    std::string ProductVersion;
-    std::string Comments;
-    std::string SpecialBuild;
-    std::string PrivateBuild;
-    std::string FileType;
+    Text ShellType;
+    Text CompanyName;
+    Text FileDescription;
+    Text FileVersion;
+    Text InternalName;
+    Text LegalCopyright;
+    Text LegalTrademarks;
+    Text OriginalFilename;
+    Text ProductName;
+    Text ProductVersion;
+    Text Comments;
+    Text SpecialBuild;
+    Text PrivateBuild;
+    Text FileType;
     bool IsDebug = false;
     bool IsPreRelease = false;
     bool IsSpecialBuild = false;
@@ -78,40 +80,48 @@ struct VersionRecord
     bool IsPatched = false;
     bool IsInfoInferred = false;
 
-    bool operator==(const VersionRecord &) const = default;
+    bool operator==(const VersionFields &) const = default;
 };
 
-// Every field of VersionRecord in declaration order, with its name as
-// written there; exactly one of text and flag is set.
-struct VersionRecordField
+// One field of VersionFields, with its name as written there; exactly one of
+// text and flag is set.
+template <class Text>
+struct VersionField
 {
     std::string_view name;
-    std::string VersionRecord::*text;
-    bool VersionRecord::*flag;
+    Text VersionFields<Text>::*text;
+    bool VersionFields<Text>::*flag;
 };
 
-inline constexpr VersionRecordField VersionRecordFields[] = {
-    {"ShellType", &VersionRecord::ShellType, nullptr},
-    {"CompanyName", &VersionRecord::CompanyName, nullptr},
-    {"FileDescription", &VersionRecord::FileDescription, nullptr},
-    {"FileVersion", &VersionRecord::FileVersion, nullptr},
-    {"InternalName", &VersionRecord::InternalName, nullptr},
-    {"LegalCopyright", &VersionRecord::LegalCopyright, nullptr},
-    {"LegalTrademarks", &VersionRecord::LegalTrademarks, nullptr},
-    {"OriginalFilename", &VersionRecord::OriginalFilename, nullptr},
-    {"ProductName", &VersionRecord::ProductName, nullptr},
-    {"ProductVersion", &VersionRecord::ProductVersion, nullptr},
-    {"Comments", &VersionRecord::Comments, nullptr},
-    {"SpecialBuild", &VersionRecord::SpecialBuild, nullptr},
-    {"PrivateBuild", &VersionRecord::PrivateBuild, nullptr},
-    {"FileType", &VersionRecord::FileType, nullptr},
-    {"IsDebug", nullptr, &VersionRecord::IsDebug},
-    {"IsPreRelease", nullptr, &VersionRecord::IsPreRelease},
-    {"IsSpecialBuild", nullptr, &VersionRecord::IsSpecialBuild},
-    {"IsPrivateBuild", nullptr, &VersionRecord::IsPrivateBuild},
-    {"IsPatched", nullptr, &VersionRecord::IsPatched},
-    {"IsInfoInferred", nullptr, &VersionRecord::IsInfoInferred},
+// Every field in declaration order, the order `ovel --version-info` lists
+// them in: the one table whatever the text type.
+template <class Text>
+inline constexpr VersionField<Text> VersionFieldTable[] = {
+    {"ShellType", &VersionFields<Text>::ShellType, nullptr},
+    {"CompanyName", &VersionFields<Text>::CompanyName, nullptr},
+    {"FileDescription", &VersionFields<Text>::FileDescription, nullptr},
+    {"FileVersion", &VersionFields<Text>::FileVersion, nullptr},
+    {"InternalName", &VersionFields<Text>::InternalName, nullptr},
+    {"LegalCopyright", &VersionFields<Text>::LegalCopyright, nullptr},
+    {"LegalTrademarks", &VersionFields<Text>::LegalTrademarks, nullptr},
+    {"OriginalFilename", &VersionFields<Text>::OriginalFilename, nullptr},
+    {"ProductName", &VersionFields<Text>::ProductName, nullptr},
+    {"ProductVersion", &VersionFields<Text>::ProductVersion, nullptr},
+    {"Comments", &VersionFields<Text>::Comments, nullptr},
+    {"SpecialBuild", &VersionFields<Text>::SpecialBuild, nullptr},
+    {"PrivateBuild", &VersionFields<Text>::PrivateBuild, nullptr},
+    {"FileType", &VersionFields<Text>::FileType, nullptr},
+    {"IsDebug", nullptr, &VersionFields<Text>::IsDebug},
+    {"IsPreRelease", nullptr, &VersionFields<Text>::IsPreRelease},
+    {"IsSpecialBuild", nullptr, &VersionFields<Text>::IsSpecialBuild},
+    {"IsPrivateBuild", nullptr, &VersionFields<Text>::IsPrivateBuild},
+    {"IsPatched", nullptr, &VersionFields<Text>::IsPatched},
+    {"IsInfoInferred", nullptr, &VersionFields<Text>::IsInfoInferred},
 };
+
+using VersionRecord = VersionFields<std::string>;
+using VersionRecordField = VersionField<std::string>;
+inline constexpr const auto &VersionRecordFields = VersionFieldTable<std::string>;
 
 // The largest version resource read: the structure's own lengths are
 // 16-bit, so nothing a query can reach lies further in; the rest of a
