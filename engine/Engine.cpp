@@ -283,9 +283,8 @@ void checkUnit(int unit)
         throw std::invalid_argument("unit index out of range");
 }
 
-} // namespace
-
-std::array<long double, UnitCount> results(long double v, int unit)
+// The value v, given in unit `unit`, in every binary unit in row order.
+std::array<long double, UnitCount> binaryResults(long double v, int unit)
 {
     checkUnit(unit);
     std::array<long double, UnitCount> x;
@@ -297,7 +296,8 @@ std::array<long double, UnitCount> results(long double v, int unit)
     return x;
 }
 
-std::string rowText(long double v, int unit, int row, bool fixedFormat, const Separators &separators)
+// The binary system's row text, as it has always been.
+std::string binaryRowText(long double v, int unit, int row, bool fixedFormat, const Separators &separators)
 {
     checkUnit(unit);
     checkUnit(row);
@@ -309,7 +309,6 @@ std::string rowText(long double v, int unit, int row, bool fixedFormat, const Se
     return fixedFormat ? fixedText(x, separators) : generalText(x, separators);
 }
 
-namespace {
 
 // The fixed form of 0.digits x 10^e, for e up to 18: the integer part
 // grouped, then two decimals, zeros where no digit is left; digits beyond
@@ -388,10 +387,12 @@ std::string generalText(long double x, const Separators &separators)
     return generalText(significantDigits(x), separators, 15, 1);
 }
 
-std::vector<std::string> listing(long double v, int unit, bool fixedFormat,
-                                 const Separators &separators)
+namespace {
+
+// The binary system's listing, as it has always been.
+std::vector<std::string> binaryListing(long double v, int unit, bool fixedFormat, const Separators &separators)
 {
-    const std::array<long double, UnitCount> x = results(v, unit);
+    const std::array<long double, UnitCount> x = binaryResults(v, unit);
     if (v == 0)
         return {};
     std::vector<std::string> lines;
@@ -406,15 +407,6 @@ std::vector<std::string> listing(long double v, int unit, bool fixedFormat,
     }
     return lines;
 }
-
-std::vector<std::string> listing(std::string_view valueText, int unit, bool fixedFormat,
-                                 const Separators &separators)
-{
-    const std::optional<long double> v = parseValue(valueText, separators.decimal);
-    return listing(v.value_or(0.0L), unit, fixedFormat, separators);
-}
-
-namespace {
 
 // The factor 2^twos x 10^tens from one unit to another.
 struct Factor
@@ -689,7 +681,7 @@ std::string rowText(long double v, UnitSystem from, int unit, UnitSystem to, int
                     const Separators &separators)
 {
     if (bothBinary(from, to))
-        return rowText(v, unit, row, fixedFormat, separators);
+        return binaryRowText(v, unit, row, fixedFormat, separators);
     checkUnit(unit);
     checkUnit(row);
     checkListingRange(v, from, unit);
@@ -700,7 +692,7 @@ std::vector<std::string> listing(long double v, UnitSystem from, int unit, UnitS
                                  const Separators &separators)
 {
     if (bothBinary(from, to))
-        return listing(v, unit, fixedFormat, separators);
+        return binaryListing(v, unit, fixedFormat, separators);
     checkUnit(unit);
     checkListingRange(v, from, unit);
     if (v == 0)

@@ -207,39 +207,16 @@ std::optional<long double> parseValue(std::string_view text, std::string_view de
 // The text of the error a result beyond the extended range raises.
 inline constexpr std::string_view OverflowMessage = OVEL_TRANSLATABLE("Errors", "Floating point overflow");
 
-// The value v, given in unit `unit`, in every unit in row order. Throws
-// std::overflow_error("Floating point overflow") when any result is infinite.
-std::array<long double, UnitCount> results(long double v, int unit);
-
 // The two number texts. Fixed: grouped, two decimals, falling back to the
 // general form with 18 digits when the integer part needs more than 18.
 // General: at most 15 significant digits, no grouping.
 std::string fixedText(long double x, const Separators &separators);
 std::string generalText(long double x, const Separators &separators);
 
-// The number text of one row of the listing of v (what listing() shows
-// before the row's label), for any v, zero included. Throws
-// std::overflow_error("Floating point overflow") when the listing would,
-// that is when any row's result is infinite; std::invalid_argument for a unit
-// or row outside 0..13.
-std::string rowText(long double v, int unit, int row, bool fixedFormat, const Separators &separators);
-
-// The listing of an already parsed value: empty for zero, else fourteen lines.
-std::vector<std::string> listing(long double v, int unit, bool fixedFormat,
-                                 const Separators &separators);
-
-// The listing lines for a value text, a unit index 0..13 and the format:
-// fixed (grouped, two decimals) or general. Empty when the value is zero or
-// does not parse, else fourteen lines in row order. A result that leaves the
-// extended range throws std::overflow_error("Floating point overflow")
-// before any line is built.
-std::vector<std::string> listing(std::string_view valueText, int unit, bool fixedFormat,
-                                 const Separators &separators);
-
 // ---- Any unit of any system ----------------------------------------------
 // A unit of one system given as (system, row 0..13). Between units whose
-// steps are both 1024 the factor is a power of two, and the binary system's
-// functions above compute it as they always have. Where 1000 is involved the
+// steps are both 1024 the factor is a power of two, which the binary
+// listing has always multiplied by exactly. Where 1000 is involved the
 // factor is 2^a x 10^b: the row's number is then exactly v x 2^a x 10^b
 // rounded once, to the 18 significant digits that both number texts start
 // from, whatever the range of the steps in between. A row whose exact value
@@ -264,11 +241,12 @@ Digits rowDigits(long double v, UnitSystem from, int unit, UnitSystem to, int ro
 // rowDigits does.
 long double convert(long double v, UnitSystem from, int unit, UnitSystem to, int row);
 
-// rowText for a value given in any unit of any system and a row of the
-// listing in system `to`. Throws std::overflow_error("Floating point
+// The number text of one row of the listing of v, given in any unit of any
+// system, in system `to` (what listing() shows before the row's label), for
+// any v, zero included. Throws std::overflow_error("Floating point
 // overflow") when that listing would, std::invalid_argument for a unit or
-// row outside 0..13. Binary to binary is rowText above, byte for byte;
-// any other pair of systems gives the row's exact value rounded once, half
+// row outside 0..13. Binary to binary multiplies by exact powers of two
+// and formats once, as the listing always has; any other pair of systems gives the row's exact value rounded once, half
 // away from zero, to the two decimals of the fixed form (whole parts of up
 // to 18 digits; beyond, 18 significant digits as above) or the 15 digits of
 // the general form, with zero below the normal range.
@@ -282,13 +260,15 @@ std::string rowText(long double v, UnitSystem from, int unit, UnitSystem to, int
 // entered unit has no namesake in `to`, such as a kibibyte in the decimal
 // system), else three blanks. Throws std::overflow_error("Floating point
 // overflow") before any line is built when any row would overflow;
-// std::invalid_argument for a unit outside 0..13. Binary to binary is
-// listing above, byte for byte.
+// std::invalid_argument for a unit outside 0..13.
 std::vector<std::string> listing(long double v, UnitSystem from, int unit, UnitSystem to, bool fixedFormat,
                                  const Separators &separators);
 
-// The listing for a value text and a unit of one system, listed in that
-// system: as listing(valueText, unit, ...) above, in any system.
+// The listing lines for a value text, a unit of one system and the format,
+// listed in that system: fixed (grouped, two decimals) or general. Empty
+// when the value is zero or does not parse, else fourteen lines in row
+// order. A result that leaves the extended range throws
+// std::overflow_error("Floating point overflow") before any line is built.
 std::vector<std::string> listing(std::string_view valueText, UnitSystem system, int unit, bool fixedFormat,
                                  const Separators &separators);
 

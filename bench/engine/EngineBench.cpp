@@ -15,7 +15,7 @@ const ovel::engine::Separators English{".", ","};
 void engineRun(benchmark::State &state, const char *text, int unit, bool fixed)
 {
     for (auto _ : state) {
-        std::vector<std::string> lines = ovel::engine::listing(text, unit, fixed, English);
+        std::vector<std::string> lines = ovel::engine::listing(text, ovel::engine::UnitSystem::Binary, unit, fixed, English);
         benchmark::DoNotOptimize(lines.data());
     }
 }
@@ -107,7 +107,7 @@ void oneRow(benchmark::State &state, const char *text, int unit, int row, bool f
 {
     for (auto _ : state) {
         const long double v = *ovel::engine::parseValue(text, ".");
-        std::string number = ovel::engine::rowText(v, unit, row, fixed, English);
+        std::string number = ovel::engine::rowText(v, ovel::engine::UnitSystem::Binary, unit, ovel::engine::UnitSystem::Binary, row, fixed, English);
         benchmark::DoNotOptimize(number.data());
     }
 }

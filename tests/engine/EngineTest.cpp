@@ -63,7 +63,7 @@ TEST(Listing, OneByteInTheGeneralFormat)
         "8.88178419700125E-16  Petabyte  PB   ",
         "8.67361737988404E-19  Exabyte   EB   ",
     };
-    EXPECT_EQ(listing("1", 7, false, English), expected);
+    EXPECT_EQ(listing("1", UnitSystem::Binary, 7, false, English), expected);
 }
 
 TEST(Listing, KilobytesInTheFixedFormat)
@@ -72,7 +72,7 @@ TEST(Listing, KilobytesInTheFixedFormat)
         "12,582,912.00", "12,288.00", "12.00", "0.01", "0.00", "0.00", "0.00",
         "1,572,864.00", "1,536.00", "1.50", "0.00", "0.00", "0.00", "0.00",
     };
-    const std::vector<std::string> lines = listing("1536", 8, true, English);
+    const std::vector<std::string> lines = listing("1536", UnitSystem::Binary, 8, true, English);
     EXPECT_EQ(numbersOf(lines), expected);
     ASSERT_EQ(lines.size(), 14u);
     EXPECT_EQ(lines[8], "1,536.00  Kilobyte  KB < ");
@@ -94,7 +94,7 @@ class ListingRow : public testing::TestWithParam<RowCase> {};
 TEST_P(ListingRow, ReadsAsExpected)
 {
     const RowCase &c = GetParam();
-    const std::vector<std::string> lines = listing(c.value, c.unit, c.fixed, English);
+    const std::vector<std::string> lines = listing(c.value, UnitSystem::Binary, c.unit, c.fixed, English);
     ASSERT_EQ(lines.size(), 14u);
     EXPECT_EQ(numberOf(lines[std::size_t(c.row)]), c.number);
 }
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, ListingRow, testing::Values(
 
 TEST(Listing, DenormalValueListsFourteenZeros)
 {
-    const std::vector<std::string> lines = listing("1E-4940", 0, false, English);
+    const std::vector<std::string> lines = listing("1E-4940", UnitSystem::Binary, 0, false, English);
     EXPECT_EQ(numbersOf(lines), std::vector<std::string>(14, "0"));
 }
 
@@ -153,52 +153,52 @@ TEST(Listing, EmptyForZeroAndForTextThatDoesNotParse)
 {
     for (const char *text : {"", "0", "-0", "+0.000", ".", "abc", "1,5", "1E5000", " ", "-", "+",
                              "\t1", "0x10", "1E4999", "1e-4999"}) {
-        EXPECT_TRUE(listing(text, 7, true, English).empty()) << '"' << text << '"';
-        EXPECT_TRUE(listing(text, 7, false, English).empty()) << '"' << text << '"';
+        EXPECT_TRUE(listing(text, UnitSystem::Binary, 7, true, English).empty()) << '"' << text << '"';
+        EXPECT_TRUE(listing(text, UnitSystem::Binary, 7, false, English).empty()) << '"' << text << '"';
     }
 }
 
 TEST(Listing, OverflowOfAnyRowThrowsBeforeAnyLine)
 {
     try {
-        listing("1E4932", 1, true, English);
+        listing("1E4932", UnitSystem::Binary, 1, true, English);
         FAIL() << "no overflow";
     } catch (const std::overflow_error &error) {
         EXPECT_STREQ(error.what(), "Floating point overflow");
     }
-    EXPECT_THROW(listing("1E4932", 7, false, English), std::overflow_error); // byte -> bit x8
-    EXPECT_THROW(results(LDBL_MAX, 13), std::overflow_error);
-    EXPECT_NO_THROW(results(LDBL_MAX, 0));
+    EXPECT_THROW(listing("1E4932", UnitSystem::Binary, 7, false, English), std::overflow_error); // byte -> bit x8
+    EXPECT_THROW(convert(LDBL_MAX, UnitSystem::Binary, 13, UnitSystem::Binary, 0), std::overflow_error);
+    EXPECT_NO_THROW(listing(LDBL_MAX, UnitSystem::Binary, 0, UnitSystem::Binary, true, English));
 }
 
 TEST(Listing, RejectsAUnitOutsideTheTable)
 {
-    EXPECT_THROW(listing("1", -1, true, English), std::invalid_argument);
-    EXPECT_THROW(listing("1", UnitCount, true, English), std::invalid_argument);
+    EXPECT_THROW(listing("1", UnitSystem::Binary, -1, true, English), std::invalid_argument);
+    EXPECT_THROW(listing("1", UnitSystem::Binary, UnitCount, true, English), std::invalid_argument);
 }
 
-TEST(Results, AreTheValueTimesExactPowersOfTwo)
+TEST(BinaryResults, AreTheValueTimesExactPowersOfTwo)
 {
     const long double v = 1.2345678901234567891L;
     for (int u = 0; u < UnitCount; ++u) {
-        const std::array<long double, UnitCount> x = results(v, u);
         for (int r = 0; r < UnitCount; ++r) {
             const Unit &from = Units[std::size_t(u)];
             const Unit &to = Units[std::size_t(r)];
             const int eights = (from.kind == UnitKind::Byte ? 3 : 0) - (to.kind == UnitKind::Byte ? 3 : 0);
-            EXPECT_EQ(x[std::size_t(r)], std::ldexp(v, 10 * (from.step - to.step) + eights))
+            EXPECT_EQ(convert(v, UnitSystem::Binary, u, UnitSystem::Binary, r), std::ldexp(v, 10 * (from.step - to.step) + eights))
                 << "unit " << u << " row " << r;
         }
     }
 }
 
-TEST(Results, EnteredRowKeepsTheParsedValue)
+TEST(BinaryResults, EnteredRowKeepsTheParsedValue)
 {
     // A value that would not survive a multiply-then-divide round trip.
     const long double v = LDBL_MIN * 3;
-    EXPECT_EQ(results(v, 13)[0], v * 0x1p63L);
-    EXPECT_EQ(results(v, 0)[0], v);
-    EXPECT_EQ(fixedText(results(v, 0)[13], English), "0.00"); // below the normal range
+    const auto binary = [v](int unit, int row) { return convert(v, UnitSystem::Binary, unit, UnitSystem::Binary, row); };
+    EXPECT_EQ(binary(13, 0), v * 0x1p63L);
+    EXPECT_EQ(binary(0, 0), v);
+    EXPECT_EQ(fixedText(binary(0, 13), English), "0.00"); // below the normal range
 }
 
 struct ParseCase
@@ -304,7 +304,7 @@ TEST(NumberText, UsesTheSeparatorsAsGiven)
     EXPECT_EQ(generalText(0.0078125L, unicode), "0\u066B0078125");
     EXPECT_EQ(fixedText(-1234567.891L, {",", ""}), "-1234567,89");
     EXPECT_EQ(fixedText(1234.5L, {"", ""}), "123450");
-    const std::vector<std::string> lines = listing("1\u066B5", 8, true, unicode);
+    const std::vector<std::string> lines = listing("1\u066B5", UnitSystem::Binary, 8, true, unicode);
     ASSERT_EQ(lines.size(), 14u);
     EXPECT_EQ(numberOf(lines[7]), "1\u202F536\u066B00");
 }

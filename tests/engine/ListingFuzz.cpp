@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::optional<long double> value = parseValue(text, separators.decimal);
     std::vector<std::string> lines;
     try {
-        lines = listing(text, unit, fixed, separators);
+        lines = listing(text, UnitSystem::Binary, unit, fixed, separators);
     } catch (const std::overflow_error &) {
         check(value.has_value() && *value != 0);
         return 0;

@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, RowNumber, testing::Values(
 TEST(AlignedListing, PadsEveryLineToTheLongest)
 {
     const Separators swedish{",", "\u202f"};
-    const std::vector<std::string> lines = listing("1536", 3, true, swedish);
+    const std::vector<std::string> lines = listing("1536", UnitSystem::Binary, 3, true, swedish);
     const std::string text = alignedListing(lines);
     std::vector<std::string> copied;
     for (std::size_t start = 0; start < text.size();) {

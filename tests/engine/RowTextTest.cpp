@@ -64,15 +64,15 @@ TEST(RowText, AgreesWithTheListingOnARandomSample)
         std::vector<std::string> lines;
         bool overflow = false;
         try {
-            lines = listing(*v, unit, fixed, English);
+            lines = listing(*v, UnitSystem::Binary, unit, UnitSystem::Binary, fixed, English);
         } catch (const std::overflow_error &) {
             overflow = true;
         }
         if (overflow) {
-            EXPECT_THROW(rowText(*v, unit, row, fixed, English), std::overflow_error) << text << " unit " << unit;
+            EXPECT_THROW(rowText(*v, UnitSystem::Binary, unit, UnitSystem::Binary, row, fixed, English), std::overflow_error) << text << " unit " << unit;
             continue;
         }
-        const std::string single = rowText(*v, unit, row, fixed, English);
+        const std::string single = rowText(*v, UnitSystem::Binary, unit, UnitSystem::Binary, row, fixed, English);
         if (lines.empty()) {
             EXPECT_EQ(single, fixed ? "0.00" : "0") << text;
             continue;
@@ -85,8 +85,8 @@ TEST(RowText, AgreesWithTheListingOnARandomSample)
 
 TEST(RowText, RefusesUnitsOutsideTheTable)
 {
-    EXPECT_THROW(rowText(1, 14, 0, true, English), std::invalid_argument);
-    EXPECT_THROW(rowText(1, 0, -1, true, English), std::invalid_argument);
+    EXPECT_THROW(rowText(1, UnitSystem::Binary, 14, UnitSystem::Binary, 0, true, English), std::invalid_argument);
+    EXPECT_THROW(rowText(1, UnitSystem::Binary, 0, UnitSystem::Binary, -1, true, English), std::invalid_argument);
 }
 
 // The short way through the parse (an integer of up to 19 digits and a small

@@ -550,7 +550,7 @@ TEST(UnitSystems, IecListingIsTheBinaryOneRelabelled)
 {
     for (const char *value : {"1536", "-3.5E-4920", "1E4913", "0.1"})
         for (int unit = 0; unit < UnitCount; ++unit) {
-            const std::vector<std::string> binary = listing(value, unit, true, English);
+            const std::vector<std::string> binary = listing(value, UnitSystem::Binary, unit, true, English);
             const std::vector<std::string> iec = listing(value, Iec, unit, true, English);
             ASSERT_EQ(iec.size(), binary.size());
             for (std::size_t r = 0; r < iec.size(); ++r) {
