@@ -19,7 +19,7 @@ inline const QByteArray LaterStart = QByteArrayLiteral("[Main]\r\nSlim=0\r\n");
 
 enum class ErrorBoxes
 {
-    Shown,    // as the program shows them: modal, for a test that looks at the box
+    Shown,    // modal, as the program shows them: where none is expected, or a test looks at one
     Recorded, // in errorBoxes(), so that no box waits for a click
 };
 
@@ -84,14 +84,14 @@ public:
     }
 
     // The program built last; only between build() and end().
-    TOvelProgram &program() const { return *running; }
+    TOvelProgram &program() { return *running; }
 
     // Ends the program, which saves its settings as it does at exit.
     // Nothing happens when none runs.
     void end() { running.reset(); }
 
-    // Each error box since the fixture was made, as "caption|text", when
-    // recorded.
+    // The error boxes since the fixture was made, each as "caption|text";
+    // none unless they are recorded.
     const QStringList &errorBoxes() const { return recorded; }
 
 private:
