@@ -2,6 +2,7 @@
 #include "controls/NumSpinEdit.h"
 #include "ui/ErrorBox.h"
 #include "ui/WindowsFonts.h"
+#include "tests/ProgramFixture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -11,12 +12,9 @@
 #include <QFontDatabase>
 #include <QMenu>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
-
-#include <memory>
 
 // The forms make Tahoma 8 the application's font at start. The windows that
 // take their font from the application rather than from a form keep the one
@@ -43,8 +41,7 @@ private:
     QFont menuFont, boxFont;
     bool boldBeforeShow = false;
     bool unitListBeforeOpen = true;
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<TOvelProgram> program;
+    ovel::test::ProgramFixture fixture;
 };
 
 void StartUpFontsTest::initTestCase()
@@ -56,23 +53,17 @@ void StartUpFontsTest::initTestCase()
             || QFontInfo(menuFont).pointSizeF() != QFontInfo(formFont()).pointSizeF());
 
     prepareApplication();
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
-    QFile ini(dir->filePath(QStringLiteral("PelmarOvel.ini")));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Main]\r\nSlim=0\r\n");
-    ini.close();
-    program = std::make_unique<TOvelProgram>(dir->filePath(QStringLiteral("PelmarOvel")));
+    QVERIFY(fixture.writeSettings(ovel::test::LaterStart));
+    TOvelProgram &program = fixture.build();
     boldBeforeShow = QFontDatabase::styles(QStringLiteral("Tahoma")).contains(QStringLiteral("Bold"));
-    program->show();
-    QVERIFY(QTest::qWaitForWindowExposed(&program->frmMain));
-    unitListBeforeOpen = program->frmOvel.cbDenomination->findChild<QAbstractItemView *>() != nullptr;
+    program.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&program.frmMain));
+    unitListBeforeOpen = program.frmOvel.cbDenomination->findChild<QAbstractItemView *>() != nullptr;
 }
 
 void StartUpFontsTest::cleanupTestCase()
 {
-    program.reset();
-    dir.reset();
+    fixture.end();
 }
 
 void StartUpFontsTest::contextMenusKeepThePlatformFont_data()
@@ -85,9 +76,10 @@ void StartUpFontsTest::contextMenusKeepThePlatformFont_data()
 void StartUpFontsTest::contextMenusKeepThePlatformFont()
 {
     QFETCH(QString, control);
-    const QFont expected = control == QLatin1String("value") ? menuFont : program->frmMain.pabMain->font();
-    QWidget *target = control == QLatin1String("value") ? static_cast<QWidget *>(program->frmOvel.nseValue)
-                                                         : program->frmOvel.meResult->viewport();
+    TOvelProgram &program = fixture.program();
+    const QFont expected = control == QLatin1String("value") ? menuFont : program.frmMain.pabMain->font();
+    QWidget *target = control == QLatin1String("value") ? static_cast<QWidget *>(program.frmOvel.nseValue)
+                                                         : program.frmOvel.meResult->viewport();
     const QPoint at(5, 5);
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
     QApplication::sendEvent(target, &event);
@@ -128,7 +120,7 @@ void StartUpFontsTest::boldTahomaComesAfterTheFirstFrame()
 
 void StartUpFontsTest::unitListIsBuiltWhenFirstOpened()
 {
-    QComboBox *units = program->frmOvel.cbDenomination;
+    QComboBox *units = fixture.program().frmOvel.cbDenomination;
     QVERIFY(!unitListBeforeOpen);
     QCOMPARE(QFontInfo(units->font()).family(), QFontInfo(formFont()).family());
     QCOMPARE(units->font().pointSizeF(), formFont().pointSizeF());

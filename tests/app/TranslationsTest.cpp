@@ -2,18 +2,17 @@
 #include "base/ComposedMessage.h"
 #include "controls/NumSpinEdit.h"
 #include "ui/ErrorBox.h"
+#include "tests/ProgramFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QStyleOptionButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdio>
@@ -76,11 +75,11 @@ QStringList cutTexts(QWidget *window)
 int printCutTexts(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QTemporaryDir folder;
-    if (!folder.isValid())
+    ovel::test::ProgramFixture fixture;
+    if (!fixture.isValid())
         return 1;
     prepareApplication();
-    TOvelProgram program(folder.filePath(QStringLiteral("PelmarOvel")));
+    TOvelProgram &program = fixture.build();
     program.frmMain.show();
     if (!QTest::qWaitForWindowExposed(&program.frmMain))
         return 1;
@@ -102,15 +101,13 @@ int printCutTexts(int argc, char *argv[])
 int printTexts(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QTemporaryDir folder;
-    QFile ini(folder.filePath(QStringLiteral("PelmarOvel.ini")));
-    if (!folder.isValid() || !ini.open(QIODevice::WriteOnly) || ini.write("[Main]\r\nSlim=0\r\n") < 0)
+    ovel::test::ProgramFixture fixture;
+    if (!fixture.writeSettings(ovel::test::LaterStart))
         return 1;
-    ini.close();
     prepareApplication();
     QString error;
     ovel::setErrorBoxRecorder([&](const QString &, const QString &text) { error = text; });
-    TOvelProgram program(folder.filePath(QStringLiteral("PelmarOvel")));
+    TOvelProgram &program = fixture.build();
     ovel::guarded([] { throw std::overflow_error("Floating point overflow"); });
     const QString usual = program.frmMain.StatusText();
     // No number in any locale: the status line says which separator this one reads.

@@ -1,6 +1,7 @@
 #include "about/AboutForm.h"
 #include "controls/NumSpinEdit.h"
 #include "app/StartUp.h"
+#include "tests/ProgramFixture.h"
 #include "tests/WindowPointer.h"
 #include "tests/WindowWait.h"
 #include "tests/ProgramTestMain.h"
@@ -17,7 +18,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
@@ -28,7 +28,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <memory>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -41,12 +41,6 @@ void writeFile(const QString &path, qint64 size)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     QCOMPARE(f.write(QByteArray(size, 'x')), size);
-}
-
-QString readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 // The listing as its lines; none while it is empty.
@@ -98,7 +92,6 @@ class ConverterFormTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -136,28 +129,22 @@ private slots:
     void resultsAreTakenWhole();
 
 private:
-    std::unique_ptr<QTemporaryDir> dir;
-    QString exe;
-    QStringList boxes;
-    std::unique_ptr<TOvelProgram> program;
+    std::optional<ovel::test::ProgramFixture> fixture;
 
-    QString ini() const { return dir->filePath(QStringLiteral("PelmarOvel.ini")); }
-    void writeSettings(bool slim)
+    bool writeSettings(bool slim)
     {
-        QFile f(ini());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(slim ? "[Main]\r\nSlim=1\r\n" : "[Main]\r\nSlim=0\r\n");
+        return fixture->writeSettings(slim ? "[Main]\r\nSlim=1\r\n" : "[Main]\r\nSlim=0\r\n");
     }
+    const QStringList &boxes() const { return fixture->errorBoxes(); }
     // The program's start: host, converter, show, focus; then waits until
     // the window system has shown the host and made it active.
     void startUp()
     {
-        program = std::make_unique<TOvelProgram>(exe);
-        program->show();
-        QVERIFY(QTest::qWaitForWindowActive(&program->frmMain, WindowWait));
+        fixture->build().show();
+        QVERIFY(QTest::qWaitForWindowActive(&host(), WindowWait));
     }
-    TfrmOvel &form() { return program->frmOvel; }
-    TfrmMain &host() { return program->frmMain; }
+    TfrmOvel &form() { return fixture->program().frmOvel; }
+    TfrmMain &host() { return fixture->program().frmMain; }
     // A click where the user makes it: at a point of the host window, on
     // whatever lies there.
     void clickAt(QWidget *widget, QPoint at, Qt::MouseButton button = Qt::LeftButton)
@@ -174,34 +161,23 @@ private:
     bool drop(const QMimeData &data) { return ovel::test::drop(&host(), dropPoint(), data); }
 };
 
-void ConverterFormTest::initTestCase()
-{
-    ovel::setErrorBoxRecorder([this](const QString &caption, const QString &text) {
-        boxes << caption + QLatin1Char('|') + text;
-    });
-}
-
 void ConverterFormTest::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
-    exe = dir->filePath(QStringLiteral("PelmarOvel"));
-    boxes.clear();
+    fixture.emplace(ovel::test::ErrorBoxes::Recorded);
     // A later start: the About dialog stays closed unless a test removes this.
-    writeSettings(false);
+    QVERIFY(writeSettings(false));
 }
 
 void ConverterFormTest::cleanup()
 {
-    program.reset();
-    dir.reset();
+    fixture.reset();
 }
 
 void ConverterFormTest::startUpState()
 {
     bool loopRan = false;
     QTimer::singleShot(0, this, [&] { loopRan = true; });
-    program = std::make_unique<TOvelProgram>(exe);
+    fixture->build();
     // No dialog with its own event loop came up while the forms were built.
     QVERIFY(!loopRan);
     QVERIFY(!host().AboutForm->isVisible());
@@ -249,7 +225,7 @@ void ConverterFormTest::startUpState()
         QCOMPARE(face->text(QAccessible::Name), name);
     }
 
-    program->show();
+    fixture->program().show();
     QVERIFY(QTest::qWaitForWindowActive(&host(), WindowWait));
     // The label that names the unit selector is never seen.
     QVERIFY(!form().lbUnit->isVisible());
@@ -299,7 +275,7 @@ void ConverterFormTest::menuGlyphsFromTheFirstDisplay()
 
 void ConverterFormTest::firstStartShowsAboutBeforeTheHost()
 {
-    QVERIFY(QFile::remove(ini()));
+    QVERIFY(QFile::remove(fixture->settingsPath()));
 
     struct Seen
     {
@@ -307,7 +283,7 @@ void ConverterFormTest::firstStartShowsAboutBeforeTheHost()
     };
     for (int start = 1; start <= 2; ++start) {
         Seen seen;
-        program = std::make_unique<TOvelProgram>(exe);
+        fixture->build();
         // Building the windows shows nothing yet.
         QVERIFY(!QApplication::activeModalWidget());
         QTimer::singleShot(0, this, [&] {
@@ -321,7 +297,7 @@ void ConverterFormTest::firstStartShowsAboutBeforeTheHost()
             seen.hostHidden = host && !host->isVisible();
             closeAbout(about);
         });
-        program->show();
+        fixture->program().show();
         if (start == 1) {
             QVERIFY(seen.dialog);
             QVERIFY(seen.english);
@@ -335,8 +311,8 @@ void ConverterFormTest::firstStartShowsAboutBeforeTheHost()
         }
         QVERIFY(QTest::qWaitForWindowActive(&host(), WindowWait));
         QCOMPARE(QApplication::focusWidget(), form().nseValue);
-        program.reset();
-        QCOMPARE(QFile::exists(ini()), true);
+        fixture->end();
+        QCOMPARE(QFile::exists(fixture->settingsPath()), true);
         QCoreApplication::processEvents(); // lets a timer that found no dialog go
     }
 }
@@ -374,13 +350,13 @@ void ConverterFormTest::aboutCommandShowsEnglish()
 
 void ConverterFormTest::exitShortcutEndsTheLoopAndSaves()
 {
-    QVERIFY(QFile::remove(ini()));
+    QVERIFY(QFile::remove(fixture->settingsPath()));
     QTimer::singleShot(0, this, [] {
         if (auto *about = qobject_cast<TqvAboutForm *>(QApplication::activeModalWidget()))
             closeAbout(about);
     });
     startUp();
-    QVERIFY(!QFile::exists(ini()));
+    QVERIFY(!QFile::exists(fixture->settingsPath()));
     host().move(140, 120);
 
     bool stillOpen = false;
@@ -393,10 +369,10 @@ void ConverterFormTest::exitShortcutEndsTheLoopAndSaves()
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!stillOpen);
     QVERIFY(!host().isVisible());
-    QVERIFY(!QFile::exists(ini()));
+    QVERIFY(!QFile::exists(fixture->settingsPath()));
 
-    program.reset();
-    const QString saved = readAll(ini());
+    fixture->end();
+    const QString saved = QString::fromUtf8(fixture->settings());
     QVERIFY2(saved.contains(QStringLiteral("[Main]")), qPrintable(saved));
     QVERIFY(saved.contains(QStringLiteral("Slim=0")));
     QVERIFY(saved.contains(QStringLiteral("Left=140")));
@@ -540,7 +516,7 @@ void ConverterFormTest::clearEmptiesFieldAndListing()
     clickAt(form().btClear, form().btClear->rect().center());
     QCOMPARE(form().nseValue->text(), QString());
     QVERIFY(form().nseValue->hasFocus());
-    QVERIFY(boxes.isEmpty());
+    QVERIFY(boxes().isEmpty());
 }
 
 void ConverterFormTest::dropSumsTheFiles_data()
@@ -574,7 +550,7 @@ void ConverterFormTest::dropSumsTheFiles()
 
     QStringList paths;
     for (qint64 size : sizes) {
-        paths << dir->filePath(QStringLiteral("file%1.bin").arg(paths.size()));
+        paths << fixture->filePath(QStringLiteral("file%1.bin").arg(paths.size()));
         writeFile(paths.last(), size);
     }
     startUp();
@@ -589,7 +565,7 @@ void ConverterFormTest::dropSumsTheFiles()
     QVERIFY(drop(paths));
     disconnect(form().meResult, nullptr, this, nullptr);
 
-    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+    QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(QLatin1Char('\n'))));
     QCOMPARE(form().nseValue->text(), after);
     QCOMPARE(form().cbDenomination->currentIndex(), ovel::engine::ByteUnit);
     const QStringList lines = listingLines(form());
@@ -624,15 +600,15 @@ void ConverterFormTest::dropThatCannotBeReadChangesNothing()
     QFETCH(QStringList, bad);
     QFETCH(QStringList, reasons);
 
-    const QString good = dir->filePath(QStringLiteral("good.bin"));
+    const QString good = fixture->filePath(QStringLiteral("good.bin"));
     writeFile(good, 100);
     QStringList dropped{good};
     QStringList lines;
     for (qsizetype i = 0; i < bad.size(); ++i) {
-        const QString badPath = dir->filePath(bad[i].section(QLatin1Char('='), 0, 0));
+        const QString badPath = fixture->filePath(bad[i].section(QLatin1Char('='), 0, 0));
         const QString kind = bad[i].section(QLatin1Char('='), 1);
         if (kind == QLatin1String("folder"))
-            QVERIFY(QDir(dir->path()).mkdir(bad[i].section(QLatin1Char('='), 0, 0)));
+            QVERIFY(QDir(fixture->path()).mkdir(bad[i].section(QLatin1Char('='), 0, 0)));
         else if (kind == QLatin1String("fifo"))
             QCOMPARE(::mkfifo(QFile::encodeName(badPath).constData(), 0600), 0);
         dropped << badPath << good;
@@ -646,7 +622,7 @@ void ConverterFormTest::dropThatCannotBeReadChangesNothing()
     QCOMPARE(listing.size(), 14);
 
     QVERIFY(drop(dropped));
-    QCOMPARE(boxes, QStringList{QStringLiteral("Pelmar Ovel|") + lines.join(QLatin1Char('\n'))});
+    QCOMPARE(boxes(), QStringList{QStringLiteral("Pelmar Ovel|") + lines.join(QLatin1Char('\n'))});
     QCOMPARE(form().nseValue->text(), QStringLiteral("5"));
     QCOMPARE(form().cbDenomination->currentIndex(), 9);
     QCOMPARE(listingLines(form()), listing);
@@ -656,11 +632,11 @@ void ConverterFormTest::dropThatCannotBeReadChangesNothing()
 // name are summed, as ovel --files sums them.
 void ConverterFormTest::dropSumsFilesWhoseNamesAreNotUtf8()
 {
-    const std::filesystem::path folder = QFile::encodeName(dir->path()).toStdString();
+    const std::filesystem::path folder = QFile::encodeName(fixture->path()).toStdString();
     const std::filesystem::path names[] = {folder / "caf\xe9.bin", folder / "\xff\xfe.bin"};
     std::ofstream(names[0], std::ios::binary) << std::string(1000, 'x');
     std::ofstream(names[1], std::ios::binary) << std::string(24, 'y');
-    const QByteArray base = "file://" + QUrl::toPercentEncoding(dir->path(), "/");
+    const QByteArray base = "file://" + QUrl::toPercentEncoding(fixture->path(), "/");
     QMimeData data;
     data.setData(QStringLiteral("text/uri-list"), base + "/caf%E9.bin\r\n" + base + "/%FF%FE.bin\r\n");
 
@@ -668,7 +644,7 @@ void ConverterFormTest::dropSumsFilesWhoseNamesAreNotUtf8()
     QVERIFY(drop(data));
     for (const auto &name : names)
         std::filesystem::remove(name); // QTemporaryDir cannot remove these names
-    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+    QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(QLatin1Char('\n'))));
     QCOMPARE(form().nseValue->text(), QStringLiteral("1024"));
     QCOMPARE(form().cbDenomination->currentIndex(), ovel::engine::ByteUnit);
 }
@@ -711,7 +687,7 @@ void ConverterFormTest::selectorLeftEdgeFollowsSlimMode_data()
 void ConverterFormTest::selectorLeftEdgeFollowsSlimMode()
 {
     QFETCH(bool, startSlim);
-    writeSettings(startSlim);
+    QVERIFY(writeSettings(startSlim));
     startUp();
     QCOMPARE(host().PrefsSlim(), startSlim);
     QCOMPARE(form().cbDenomination->x(), startSlim ? 226 : 220);
@@ -755,10 +731,10 @@ void ConverterFormTest::overflowLeavesAnEmptyListing()
         ovel::test::click(form().lbFixDec);
     type(value.chopped(1));
     QCOMPARE(listingLines(form()).size(), 14);
-    QVERIFY(boxes.isEmpty());
+    QVERIFY(boxes().isEmpty());
 
     type(value.right(1));
-    QCOMPARE(boxes, QStringList{QStringLiteral("Pelmar Ovel|Floating point overflow.")});
+    QCOMPARE(boxes(), QStringList{QStringLiteral("Pelmar Ovel|Floating point overflow.")});
     QVERIFY(listingLines(form()).isEmpty());
     QCOMPARE(form().nseValue->text(), value);
     QCOMPARE(form().cbDenomination->currentIndex(), unit);
@@ -767,7 +743,7 @@ void ConverterFormTest::overflowLeavesAnEmptyListing()
     // The field stays usable: one key back, and the listing returns.
     QTest::keyClick(form().nseValue, Qt::Key_Backspace);
     QCOMPARE(listingLines(form()).size(), 14);
-    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes().size(), 1);
 }
 
 void ConverterFormTest::statusSaysWhyTheListingIsEmpty_data()
@@ -793,7 +769,7 @@ void ConverterFormTest::statusSaysWhyTheListingIsEmpty()
     type(value);
     QVERIFY(listingLines(form()).isEmpty());
     QCOMPARE(host().StatusText(), status);
-    QVERIFY(boxes.isEmpty());
+    QVERIFY(boxes().isEmpty());
 
     // The next value brings the listing and the usual text back.
     ovel::test::click(form().btClear);
@@ -865,7 +841,7 @@ void ConverterFormTest::resultsAreTakenWhole()
 
 void ConverterFormTest::filesDroppedOnTheFieldAreSummed()
 {
-    const QString path = dir->filePath(QStringLiteral("k.bin"));
+    const QString path = fixture->filePath(QStringLiteral("k.bin"));
     writeFile(path, 2048);
     startUp();
     type(QStringLiteral("5"));
@@ -921,7 +897,7 @@ void ConverterFormTest::keyboardOpensTheMenus()
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(QString, menu);
-    writeSettings(slim);
+    QVERIFY(writeSettings(slim));
     startUp();
     QCOMPARE(host().PrefsSlim(), slim);
     QMenu *expected = menu == QLatin1String("file") ? host().miFile : host().pabMain;
@@ -988,7 +964,7 @@ void ConverterFormTest::screenReaderWalkNamesEveryControl_data()
 void ConverterFormTest::screenReaderWalkNamesEveryControl()
 {
     QFETCH(bool, slim);
-    writeSettings(slim);
+    QVERIFY(writeSettings(slim));
     startUp();
 
     // The window is a frame that carries its title, as Orca announces it.

@@ -1,13 +1,12 @@
 #include "converter/OvelForm.h"
 #include "controls/NumSpinEdit.h"
 #include "app/StartUp.h"
+#include "tests/ProgramFixture.h"
 #include "tests/ProgramTestMain.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -15,7 +14,6 @@
 #include <QtTest>
 
 #include <clocale>
-#include <memory>
 
 // The listing's rows stand at one pitch whatever characters they hold, such
 // as a thousands separator the listing's face lacks.
@@ -29,8 +27,7 @@ private slots:
     void rowsAreEvenlySpaced();
 
 private:
-    QTemporaryDir dir;
-    std::unique_ptr<TOvelProgram> program;
+    ovel::test::ProgramFixture fixture;
 
     // Where each row of the listing stands, for a value typed in gigabytes
     // under the given numeric settings.
@@ -39,14 +36,13 @@ private:
 
 void EvenRowsTest::initTestCase()
 {
-    QVERIFY(dir.isValid());
-    QFile ini(dir.filePath(QStringLiteral("PelmarOvel.ini")));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
+    // An empty settings file: a later start with nothing saved.
+    QVERIFY(fixture.writeSettings(QByteArray()));
 }
 
 void EvenRowsTest::cleanup()
 {
-    program.reset();
+    fixture.end();
     std::setlocale(LC_NUMERIC, "C");
 }
 
@@ -54,11 +50,11 @@ QList<int> EvenRowsTest::rowTops(const char *locale, const QString &typed)
 {
     if (!std::setlocale(LC_NUMERIC, locale))
         return {};
-    program = std::make_unique<TOvelProgram>(dir.filePath(QStringLiteral("PelmarOvel")));
-    program->show();
-    if (!QTest::qWaitForWindowExposed(&program->frmMain))
+    TOvelProgram &program = fixture.build();
+    program.show();
+    if (!QTest::qWaitForWindowExposed(&program.frmMain))
         return {};
-    TfrmOvel &form = program->frmOvel;
+    TfrmOvel &form = program.frmOvel;
     form.cxFixDec->setChecked(true);
     while (form.cbDenomination->currentIndex() < 12)
         QTest::keyClick(form.cbDenomination, Qt::Key_Down);
@@ -83,11 +79,11 @@ void EvenRowsTest::rowsAreEvenlySpaced()
     const QString typed = QStringLiteral("1000");
     const QList<int> inC = rowTops("C", typed);
     QCOMPARE(inC.size(), 14);
-    program.reset();
+    fixture.end();
 
     const QList<int> narrow = rowTops("sv_SE.UTF-8", typed);
     QCOMPARE(narrow.size(), 14);
-    QVERIFY2(program->frmOvel.meResult->document()->toRawText().contains(QChar(0x202f)),
+    QVERIFY2(fixture.program().frmOvel.meResult->document()->toRawText().contains(QChar(0x202f)),
              "the listing groups its thousands with a narrow no-break space");
 
     const int pitch = inC.at(1) - inC.at(0);

@@ -1,16 +1,15 @@
 #include "controls/NumSpinEdit.h"
 #include "app/StartUp.h"
+#include "tests/ProgramFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QtTest>
 
 #include <clocale>
-#include <memory>
+#include <optional>
 
 namespace {
 
@@ -50,14 +49,13 @@ private slots:
     void separatorsFollowTheSettings();
 
 private:
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<TOvelProgram> program;
+    std::optional<ovel::test::ProgramFixture> fixture;
 
     void startUp()
     {
-        program = std::make_unique<TOvelProgram>(dir->filePath(QStringLiteral("PelmarOvel")));
-        program->show();
-        QVERIFY(QTest::qWaitForWindowExposed(&program->frmMain));
+        TOvelProgram &program = fixture->build();
+        program.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.frmMain));
     }
 };
 
@@ -70,18 +68,16 @@ void LocaleChangeTest::initTestCase()
 
 void LocaleChangeTest::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
-    QFile ini(dir->filePath(QStringLiteral("PelmarOvel.ini")));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
+    fixture.emplace();
+    // An empty settings file: a later start with nothing saved.
+    QVERIFY(fixture->writeSettings(QByteArray()));
 }
 
 void LocaleChangeTest::cleanup()
 {
-    program.reset();
+    fixture.reset();
     std::setlocale(LC_NUMERIC, "C");
     announceLocaleChange();
-    dir.reset();
 }
 
 void LocaleChangeTest::separatorsFollowTheSettings_data()
@@ -125,7 +121,7 @@ void LocaleChangeTest::separatorsFollowTheSettings()
     // At start the program takes the settings in force.
     QVERIFY2(setNumericSettings(locale.constData()), locale.constData());
     startUp();
-    TfrmOvel &form = program->frmOvel;
+    TfrmOvel &form = fixture->program().frmOvel;
     QCOMPARE(form.Separators().decimal, decimalTaken.toStdString());
     QCOMPARE(form.Separators().thousands, thousandsTaken.toStdString());
     while (form.cbDenomination->currentIndex() < 9)

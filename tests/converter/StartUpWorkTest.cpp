@@ -5,17 +5,17 @@
 #include "app/StartUp.h"
 #include "controls/NumSpinEdit.h"
 #include "ui/WindowsFonts.h"
+#include "tests/ProgramFixture.h"
 #include "tests/ProgramTestMain.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QListWidget>
 #include <QTextEdit>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
-#include <memory>
+#include <optional>
 
 namespace {
 
@@ -56,32 +56,25 @@ private slots:
     void listingHasItsFaceBeforeItShowsAnything();
 
 private:
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<TOvelProgram> program;
+    std::optional<ovel::test::ProgramFixture> fixture;
 
-    TfrmMain &host() { return program->frmMain; }
+    TfrmMain &host() { return fixture->program().frmMain; }
 };
 
 void StartUpWorkTest::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
-    // A later start.
-    QFile ini(dir->filePath(QStringLiteral("PelmarOvel.ini")));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Main]\r\nSlim=0\r\n");
+    fixture.emplace();
+    QVERIFY(fixture->writeSettings(ovel::test::LaterStart));
 }
 
 void StartUpWorkTest::cleanup()
 {
-    program.reset();
-    dir.reset();
+    fixture.reset();
 }
 
 void StartUpWorkTest::laterStartLoadsNoImagePlugin()
 {
-    program = std::make_unique<TOvelProgram>(dir->filePath(QStringLiteral("PelmarOvel")));
-    program->show();
+    fixture->build().show();
     QVERIFY(QTest::qWaitForWindowExposed(&host()));
     QApplication::processEvents();
     QCOMPARE(imageFormatPlugins(), QStringList());
@@ -89,8 +82,7 @@ void StartUpWorkTest::laterStartLoadsNoImagePlugin()
 
 void StartUpWorkTest::laterStartLeavesTheAboutDialogUnbuilt()
 {
-    program = std::make_unique<TOvelProgram>(dir->filePath(QStringLiteral("PelmarOvel")));
-    program->show();
+    fixture->build().show();
     QVERIFY(QTest::qWaitForWindowExposed(&host()));
     QVERIFY(!host().findChild<TqvAboutForm *>());
 
@@ -128,12 +120,8 @@ void StartUpWorkTest::laterStartLeavesTheAboutDialogUnbuilt()
 // start in slim mode needs them before the window first shows.
 void StartUpWorkTest::slimStartShowsTheCloseButtonAtRest()
 {
-    QFile ini(dir->filePath(QStringLiteral("PelmarOvel.ini")));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Main]\r\nSlim=1\r\n");
-    ini.close();
-    program = std::make_unique<TOvelProgram>(dir->filePath(QStringLiteral("PelmarOvel")));
-    program->show();
+    QVERIFY(fixture->writeSettings("[Main]\r\nSlim=1\r\n"));
+    fixture->build().show();
     QVERIFY(QTest::qWaitForWindowExposed(&host()));
     QVERIFY(host().imgClose->isVisible());
     const QImage atRest = transparentByBottomLeft(closeButtonPicture(CloseButtonState::Normal))
@@ -151,17 +139,16 @@ void StartUpWorkTest::slimStartShowsTheCloseButtonAtRest()
 void StartUpWorkTest::listingHasItsFaceBeforeItShowsAnything()
 {
     const QString listingFamily = windowsFamily(QStringLiteral("Courier New"));
-    program = std::make_unique<TOvelProgram>(dir->filePath(QStringLiteral("PelmarOvel")));
-    program->show();
+    fixture->build().show();
     QVERIFY(QTest::qWaitForWindowExposed(&host()));
-    QCOMPARE(program->frmOvel.meResult->font().family(), listingFamily);
-    program.reset();
+    QCOMPARE(fixture->program().frmOvel.meResult->font().family(), listingFamily);
+    fixture->end();
 
     // Lines before the window was ever shown.
-    program = std::make_unique<TOvelProgram>(dir->filePath(QStringLiteral("PelmarOvel")));
-    program->frmOvel.nseValue->setText(QStringLiteral("2"));
-    QVERIFY(!program->frmOvel.meResult->toPlainText().isEmpty());
-    QCOMPARE(program->frmOvel.meResult->font().family(), listingFamily);
+    TfrmOvel &form = fixture->build().frmOvel;
+    form.nseValue->setText(QStringLiteral("2"));
+    QVERIFY(!form.meResult->toPlainText().isEmpty());
+    QCOMPARE(form.meResult->font().family(), listingFamily);
 }
 
 OVEL_PROGRAM_TEST_MAIN(StartUpWorkTest)

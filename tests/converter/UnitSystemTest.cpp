@@ -1,6 +1,7 @@
 #include "app/SessionEnd.h"
 #include "app/StartUp.h"
 #include "controls/NumSpinEdit.h"
+#include "tests/ProgramFixture.h"
 #include "tests/WindowPointer.h"
 #include "tests/WindowWait.h"
 #include "tests/ProgramTestMain.h"
@@ -14,13 +15,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QtTest>
 
-#include <memory>
+#include <optional>
 
 using ovel::engine::UnitSystem;
 using ovel::test::WindowWait;
@@ -48,6 +48,12 @@ QString fromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+// A later start's settings with a unit system saved.
+QByteArray laterStartIn(UnitSystem system)
+{
+    return ovel::test::LaterStart + "Units=" + ovel::engine::systemName(system).data() + "\r\n";
+}
+
 // A click on a menu's item where it shows, through the menu's own window.
 void clickItem(QMenu *menu, QAction *item)
 {
@@ -67,7 +73,6 @@ class UnitSystemTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -92,31 +97,16 @@ private slots:
     void longestRowsShowWhole();
 
 private:
-    std::unique_ptr<QTemporaryDir> dir;
-    QString exe;
-    QStringList boxes;
-    std::unique_ptr<TOvelProgram> program;
+    std::optional<ovel::test::ProgramFixture> fixture;
 
-    QString ini() const { return dir->filePath(QStringLiteral("PelmarOvel.ini")); }
-    void writeSettings(const QByteArray &text)
-    {
-        QFile f(ini());
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(f.write(text), text.size());
-    }
-    QByteArray settings() const
-    {
-        QFile f(ini());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    const QStringList &boxes() const { return fixture->errorBoxes(); }
     void startUp()
     {
-        program = std::make_unique<TOvelProgram>(exe);
-        program->show();
-        QVERIFY(QTest::qWaitForWindowActive(&program->frmMain, WindowWait));
+        fixture->build().show();
+        QVERIFY(QTest::qWaitForWindowActive(&host(), WindowWait));
     }
-    TfrmOvel &form() { return program->frmOvel; }
-    TfrmMain &host() { return program->frmMain; }
+    TfrmOvel &form() { return fixture->program().frmOvel; }
+    TfrmMain &host() { return fixture->program().frmMain; }
     QAction *item(UnitSystem system) { return form().actUnits[std::size_t(system)]; }
     void type(const QString &keys) { QTest::keyClicks(form().nseValue, keys); }
 
@@ -127,26 +117,15 @@ private:
     void verifyShown(UnitSystem system);
 };
 
-void UnitSystemTest::initTestCase()
-{
-    ovel::setErrorBoxRecorder([this](const QString &caption, const QString &text) {
-        boxes << caption + QLatin1Char('|') + text;
-    });
-}
-
 void UnitSystemTest::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
-    exe = dir->filePath(QStringLiteral("PelmarOvel"));
-    boxes.clear();
-    writeSettings("[Main]\r\nSlim=0\r\n");
+    fixture.emplace(ovel::test::ErrorBoxes::Recorded);
+    QVERIFY(fixture->writeSettings(ovel::test::LaterStart));
 }
 
 void UnitSystemTest::cleanup()
 {
-    program.reset();
-    dir.reset();
+    fixture.reset();
 }
 
 void UnitSystemTest::choose(const QString &route, UnitSystem system)
@@ -271,7 +250,7 @@ void UnitSystemTest::chosenThroughTheMenus()
     QFETCH(QByteArray, saved);
     QFETCH(QString, route);
     QFETCH(UnitSystem, system);
-    writeSettings(saved);
+    QVERIFY(fixture->writeSettings(saved));
     startUp();
     // F10 in slim mode, with no menu bar, opens the right-click menu.
     if (route == QLatin1String("file keys") && host().PrefsSlim())
@@ -282,7 +261,7 @@ void UnitSystemTest::chosenThroughTheMenus()
     QVERIFY(before != system);
 
     choose(route, system);
-    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+    QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(QLatin1Char('\n'))));
     verifyShown(system);
     QCOMPARE(form().cbDenomination->currentIndex(), 9);
     QCOMPARE(listingLines(form()).size(), ovel::engine::UnitCount);
@@ -328,7 +307,7 @@ void UnitSystemTest::switchTakesTheQuantityOver()
     QFETCH(QString, field);
     QFETCH(QString, status);
     if (from != UnitSystem::Binary)
-        writeSettings(QByteArray("[Main]\r\nSlim=0\r\nUnits=") + ovel::engine::systemName(from).data() + "\r\n");
+        QVERIFY(fixture->writeSettings(laterStartIn(from)));
     startUp();
     QCOMPARE(form().PrefsUnitSystem(), from);
     chooseUnit(form().cbDenomination, unit);
@@ -336,7 +315,7 @@ void UnitSystemTest::switchTakesTheQuantityOver()
     const QString usual = host().StatusText();
 
     choose(QStringLiteral("file mouse"), to);
-    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+    QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(QLatin1Char('\n'))));
     QCOMPARE(form().nseValue->text(), field);
     QCOMPARE(form().cbDenomination->currentIndex(), unit);
     QCOMPARE(host().StatusText(), status);
@@ -376,7 +355,7 @@ void UnitSystemTest::switchingThereAndBackGivesTheValueBack()
     QFETCH(int, unit);
     QFETCH(QString, typed);
     if (home != UnitSystem::Binary)
-        writeSettings(QByteArray("[Main]\r\nSlim=0\r\nUnits=") + ovel::engine::systemName(home).data() + "\r\n");
+        QVERIFY(fixture->writeSettings(laterStartIn(home)));
     startUp();
     chooseUnit(form().cbDenomination, unit);
     type(typed);
@@ -396,7 +375,7 @@ void UnitSystemTest::switchingThereAndBackGivesTheValueBack()
         QCOMPARE(form().nseValue->text(), typed);
         QCOMPARE(listingLines(form()), listing);
     }
-    QVERIFY(boxes.isEmpty());
+    QVERIFY(boxes().isEmpty());
 }
 
 void UnitSystemTest::nothingToTakeOverStaysAsItIs_data()
@@ -419,7 +398,7 @@ void UnitSystemTest::nothingToTakeOverStaysAsItIs()
     QVERIFY(listingLines(form()).isEmpty());
     QCOMPARE(host().StatusText(), QStringLiteral("Units: Decimal (1000, kB)"));
     verifyShown(UnitSystem::Decimal);
-    QVERIFY(boxes.isEmpty());
+    QVERIFY(boxes().isEmpty());
 }
 
 void UnitSystemTest::overflowThereChangesNothing_data()
@@ -440,12 +419,12 @@ void UnitSystemTest::overflowThereChangesNothing()
     startUp();
     chooseUnit(form().cbDenomination, unit);
     type(typed);
-    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes().size(), 1);
     const QString status = host().StatusText();
 
     choose(QStringLiteral("file mouse"), UnitSystem::Decimal);
-    QCOMPARE(boxes.size(), 2);
-    QCOMPARE(boxes.last(), QStringLiteral("Pelmar Ovel|Floating point overflow."));
+    QCOMPARE(boxes().size(), 2);
+    QCOMPARE(boxes().last(), QStringLiteral("Pelmar Ovel|Floating point overflow."));
     QCOMPARE(form().nseValue->text(), typed);
     QCOMPARE(form().cbDenomination->currentIndex(), unit);
     QCOMPARE(host().StatusText(), status);
@@ -455,13 +434,13 @@ void UnitSystemTest::overflowThereChangesNothing()
 
 void UnitSystemTest::dropListsInTheChosenSystem()
 {
-    const QString path = dir->filePath(QStringLiteral("k.bin"));
+    const QString path = fixture->filePath(QStringLiteral("k.bin"));
     {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         QCOMPARE(f.write(QByteArray(1500, 'x')), 1500);
     }
-    writeSettings("[Main]\r\nSlim=0\r\nUnits=decimal\r\n");
+    QVERIFY(fixture->writeSettings("[Main]\r\nSlim=0\r\nUnits=decimal\r\n"));
     startUp();
     chooseUnit(form().cbDenomination, 10);
     type(QStringLiteral("2"));
@@ -507,11 +486,11 @@ void UnitSystemTest::savedChoiceIsRead()
     QFETCH(QByteArray, saved);
     QFETCH(UnitSystem, system);
     QFETCH(QByteArray, keptLine);
-    writeSettings(saved);
+    QVERIFY(fixture->writeSettings(saved));
     startUp();
     verifyShown(system);
-    program.reset();
-    const QByteArray after = settings();
+    fixture->end();
+    const QByteArray after = fixture->settings();
     QVERIFY2(after.contains(keptLine), after.constData());
     QVERIFY2(after.contains("Slim=0") && after.contains("StayOnTop=0") && after.contains("Left=") &&
                  after.contains("Top="),
@@ -527,9 +506,9 @@ void UnitSystemTest::choiceSurvivesARestart()
     const QPoint place = host().pos();
     for (UnitSystem system : {UnitSystem::Decimal, UnitSystem::Iec, UnitSystem::Binary}) {
         choose(QStringLiteral("context mouse"), system);
-        program.reset();
+        fixture->end();
         // One save of all: the host's four keys, then the choice.
-        const QByteArray saved = settings();
+        const QByteArray saved = fixture->settings();
         const QByteArray expected = "[Main]\r\nSlim=0\r\nStayOnTop=0\r\nLeft=" + QByteArray::number(place.x()) +
                                     "\r\nTop=" + QByteArray::number(place.y()) + "\r\nUnits=" +
                                     ovel::engine::systemName(system).data() + "\r\n";
@@ -545,11 +524,11 @@ void UnitSystemTest::choiceIsSavedAsItChanges()
     // The program's own start watches the end of the session, which saves
     // as the choice changes.
     startUp();
-    QVERIFY(program->sessionEnd);
+    QVERIFY(fixture->program().sessionEnd);
     choose(QStringLiteral("file mouse"), UnitSystem::Decimal);
-    QVERIFY2(settings().contains("\r\nUnits=decimal\r\n"), settings().constData());
+    QVERIFY2(fixture->settings().contains("\r\nUnits=decimal\r\n"), fixture->settings().constData());
     choose(QStringLiteral("file keys"), UnitSystem::Binary);
-    QVERIFY2(settings().contains("\r\nUnits=binary\r\n"), settings().constData());
+    QVERIFY2(fixture->settings().contains("\r\nUnits=binary\r\n"), fixture->settings().constData());
 }
 
 // A copy of the program from before the unit systems knows only the host's
@@ -557,15 +536,16 @@ void UnitSystemTest::choiceIsSavedAsItChanges()
 // save leaves the choice where it is.
 void UnitSystemTest::copyWithoutUnitsKeepsTheKey()
 {
-    writeSettings("[Main]\r\nSlim=1\r\nStayOnTop=1\r\nUnits=decimal\r\nLeft=30\r\nTop=40\r\n");
+    QVERIFY(fixture->writeSettings("[Main]\r\nSlim=1\r\nStayOnTop=1\r\nUnits=decimal\r\nLeft=30\r\nTop=40\r\n"));
     {
-        TfrmMain olderCopy(exe);
+        TfrmMain olderCopy(fixture->executable());
         QVERIFY(olderCopy.PrefsSlim());
         QVERIFY(olderCopy.PrefsStayOnTop());
         QCOMPARE(olderCopy.pos(), QPoint(30, 40));
         olderCopy.move(50, 60);
     }
-    QCOMPARE(settings(), QByteArray("[Main]\r\nSlim=1\r\nStayOnTop=1\r\nUnits=decimal\r\nLeft=50\r\nTop=60\r\n"));
+    QCOMPARE(fixture->settings(),
+             QByteArray("[Main]\r\nSlim=1\r\nStayOnTop=1\r\nUnits=decimal\r\nLeft=50\r\nTop=60\r\n"));
 }
 
 void UnitSystemTest::longestRowsShowWhole_data()
@@ -590,8 +570,8 @@ void UnitSystemTest::longestRowsShowWhole()
 {
     QFETCH(UnitSystem, system);
     QFETCH(bool, slim);
-    writeSettings(QByteArray("[Main]\r\nSlim=") + (slim ? "1" : "0") + "\r\nUnits=" +
-                  ovel::engine::systemName(system).data() + "\r\n");
+    QVERIFY(fixture->writeSettings(QByteArray("[Main]\r\nSlim=") + (slim ? "1" : "0") + "\r\nUnits=" +
+                                   ovel::engine::systemName(system).data() + "\r\n"));
     startUp();
     QCOMPARE(host().width(), 355);
     const ovel::engine::Separators separators = form().Separators();
@@ -631,7 +611,7 @@ void UnitSystemTest::longestRowsShowWhole()
             QVERIFY2(!form().meResult->horizontalScrollBar()->isVisible(), qPrintable(where));
         }
     }
-    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+    QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(QLatin1Char('\n'))));
 }
 
 OVEL_PROGRAM_TEST_MAIN(UnitSystemTest)
