@@ -657,38 +657,9 @@ bool TfrmMain::isBareSurface(const QPoint &pos) const
 
 void TfrmMain::startWindowMove(const QMouseEvent *event)
 {
-    // The system move on X11 ends only when the left button is released
-    // (Qt names no other button to the window manager): a drag with another
-    // button is followed here instead.
     // The user places the window now.
     m_placeSettling->forget();
-    QWindow *window = windowHandle();
-    if (event->button() == Qt::LeftButton && window && window->startSystemMove())
-        return;
-    // Follow the mouse until this button is up.
-    m_moving = true;
-    m_moveButton = event->button();
-    m_moveOffset = event->globalPosition().toPoint() - pos();
-}
-
-bool TfrmMain::followWindowMove(const QMouseEvent *event)
-{
-    if (!m_moving)
-        return false;
-    if (!(event->buttons() & m_moveButton)) {
-        m_moving = false;
-        return false;
-    }
-    move(event->globalPosition().toPoint() - m_moveOffset);
-    return true;
-}
-
-bool TfrmMain::endWindowMove(const QMouseEvent *event)
-{
-    if (!m_moving || event->button() != m_moveButton)
-        return false;
-    m_moving = false;
-    return true;
+    m_drag.start(event);
 }
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
@@ -753,9 +724,9 @@ bool TfrmMain::dragSurfaceEvent(QObject *watched, QEvent *event)
         return true;
     }
     case QEvent::MouseMove:
-        return followWindowMove(static_cast<QMouseEvent *>(event));
+        return m_drag.follow(static_cast<QMouseEvent *>(event));
     case QEvent::MouseButtonRelease:
-        return endWindowMove(static_cast<QMouseEvent *>(event));
+        return m_drag.end(static_cast<QMouseEvent *>(event));
     case QEvent::ContextMenu:
         // The right button moves the window here; the menu belongs to the tool's area.
         return watched != mbMain;
@@ -776,12 +747,12 @@ void TfrmMain::mousePressEvent(QMouseEvent *event)
 
 void TfrmMain::mouseMoveEvent(QMouseEvent *event)
 {
-    event->setAccepted(followWindowMove(event));
+    event->setAccepted(m_drag.follow(event));
 }
 
 void TfrmMain::mouseReleaseEvent(QMouseEvent *event)
 {
-    event->setAccepted(endWindowMove(event));
+    event->setAccepted(m_drag.end(event));
 }
 
 void TfrmMain::contextMenuEvent(QContextMenuEvent *event)

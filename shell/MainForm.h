@@ -5,6 +5,7 @@
 #include "settings/ProfileFile.h"
 #include "ui/ErrorBox.h"
 #include "shell/SharedResources.h"
+#include "shell/WindowDrag.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -224,8 +225,6 @@ private:
     void watchScreen(QScreen *screen);
     QPoint grabbableFramePlace(const QRect &outer) const;
     void startWindowMove(const QMouseEvent *event);
-    bool followWindowMove(const QMouseEvent *event);
-    bool endWindowMove(const QMouseEvent *event);
     bool isBareSurface(const QPoint &pos) const;
     // The three kinds of watched object: the native window (its first
     // expose), the slim close button, and the surfaces that drag the window.
@@ -271,12 +270,7 @@ private:
     // Where the frame was asked to go, watched until the window stands there.
     TPlaceSettling *m_placeSettling;
 
-    // Set while the window follows the mouse itself: no system move here,
-    // or a drag with another button than the left one, which ends when that
-    // button (m_moveButton) is released.
-    bool m_moving = false;
-    Qt::MouseButton m_moveButton = Qt::NoButton;
-    QPoint m_moveOffset;
+    TWindowDrag m_drag{this};
     bool m_closePressed = false;
     // The window manager has been asked for the frame; its answer is still
     // to come while m_framePending is set, and no place is checked meanwhile.
