@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace ovel::cli {
+
+// Where one field of a line lies: [start, stop) is the whole field (with
+// the blanks before it where runs of blanks part fields, between the
+// delimiters otherwise), [begin, end) its value, trimmed. A CR that ends
+// the line lies outside both.
+struct FieldSpan
+{
+    std::size_t start = 0;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::size_t stop = 0;
+};
+
+// The fields of a line from the first on: between `delimiter` bytes when
+// one is given, else runs of anything but blanks and tabs. A copy goes on
+// from where the original stands, so a caller may look one field ahead.
+// The line and the delimiter must outlive the walk.
+class FieldWalk
+{
+public:
+    FieldWalk(std::string_view line, std::string_view delimiter) : m_line(line), m_delimiter(delimiter) {}
+
+    // The next field, or false when the line has no more.
+    bool next(FieldSpan &field);
+
+private:
+    bool nextRun(FieldSpan &field);
+
+    std::string_view m_line;
+    std::string_view m_delimiter;
+    std::size_t m_position = 0; // where the next field starts
+};
+
+} // namespace ovel::cli
