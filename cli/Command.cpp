@@ -1,5 +1,6 @@
 #include "cli/Command.h"
 
+#include "cli/BlockWriter.h"
 #include "cli/FieldWalk.h"
 #include "cli/HelpText.h"
 #include "cli/LineReader.h"
@@ -56,18 +57,12 @@ std::size_t displayWidth(std::string_view utf8)
     }));
 }
 
-// The first failed write to the output, with the system's errno.
-struct WriteFailed
-{
-    int error;
-};
-
 // One command's run: the request, the locale, the streams.
 class Runner
 {
 public:
     Runner(const Environment &environment, std::FILE *out, std::FILE *err)
-        : m_charset(environment.charset), m_environment(environment), m_out(out), m_err(err)
+        : m_charset(environment.charset), m_environment(environment), m_out(out), m_err(err), m_output(out)
     {
     }
 
@@ -84,16 +79,8 @@ private:
     }
     void writeError(const std::string &text) { std::fwrite(text.data(), 1, text.size(), m_err); }
     // Writes to the output; the first failure ends the run (WriteFailed).
-    void write(std::string_view text)
-    {
-        if (fwrite_unlocked(text.data(), 1, text.size(), m_out) != text.size())
-            throw WriteFailed{errno != 0 ? errno : EIO};
-    }
-    void flush()
-    {
-        if (std::fflush(m_out) != 0 || std::ferror(m_out))
-            throw WriteFailed{errno != 0 ? errno : EIO};
-    }
+    void write(std::string_view text) { m_output.write(text); }
+    void flush() { m_output.flush(); }
     // A text the engine made (UTF-8), in the output's character set: the
     // text itself where that set is UTF-8, else a copy valid until the next
     // call.
@@ -138,6 +125,7 @@ private:
     const Environment &m_environment;
     std::FILE *m_out;
     std::FILE *m_err;
+    BlockWriter m_output;
     Request m_request;
     Separators m_separators;       // UTF-8, as the engine formats
     std::string m_parseSeparator;  // the decimal separator as input spells it
@@ -146,7 +134,6 @@ private:
     std::string m_delimiter;       // --delimiter, as input spells it
     std::string m_line;            // reused for every line of output
     std::string m_local;           // what local() gives outside UTF-8
-    std::string m_fieldLine;       // a line with its fields converted, reused
     bool m_listingPrinted = false;
 };
 
@@ -344,8 +331,12 @@ int Runner::runVersionInfo()
 
 bool Runner::convertField(std::string_view line, unsigned long long number)
 {
-    // A line whose field cannot be converted is kept as it is.
+    // The line is built in the output, where it can still be taken back: a
+    // line whose field cannot be converted is kept as it is.
+    std::string &out = m_output.pending();
+    const std::size_t mark = out.size();
     const auto keep = [&](bool ok) {
+        out.resize(mark);
         write(line);
         write("\n");
         return ok;
@@ -355,8 +346,7 @@ bool Runner::convertField(std::string_view line, unsigned long long number)
     FieldWalk walk(line, m_delimiter);
     FieldSpan field;
     std::size_t n = 0;
-    std::size_t copied = 0; // the line up to here is in m_fieldLine
-    m_fieldLine.clear();
+    std::size_t copied = 0; // the line up to here is in the output
     // Past the last field named the rest of the line is copied whole.
     while (n < m_request.fields->last() && walk.next(field)) {
         if (!m_request.fields->contains(++n))
@@ -387,14 +377,14 @@ bool Runner::convertField(std::string_view line, unsigned long long number)
         // delimiters, or after one blank where blanks part fields.
         const bool padded = m_request.padding != 0;
         const std::size_t from = padded ? field.start : field.begin;
-        m_fieldLine += line.substr(copied, from - copied);
+        out += line.substr(copied, from - copied);
         if (padded && m_delimiter.empty() && from > 0)
-            m_fieldLine += ' ';
-        m_fieldLine += local(m_line);
+            out += ' ';
+        out += local(m_line);
         copied = padded ? field.stop : field.end;
         if (unitAhead) {
-            m_fieldLine += line.substr(copied, unitField.begin - copied);
-            m_fieldLine += engine::unitSymbol(engine::unitsOf(m_request.toSystem)[std::size_t(m_request.toUnit)]);
+            out += line.substr(copied, unitField.begin - copied);
+            out += engine::unitSymbol(engine::unitsOf(m_request.toSystem)[std::size_t(m_request.toUnit)]);
             copied = unitField.end;
             walk = ahead;
             ++n;
@@ -404,9 +394,8 @@ bool Runner::convertField(std::string_view line, unsigned long long number)
         message(lineLabel(number) + "there is no field " + std::to_string(m_request.fields->required()) + ".");
         return keep(false);
     }
-    m_fieldLine += line.substr(copied);
-    m_fieldLine += '\n';
-    write(m_fieldLine);
+    write(line.substr(copied));
+    write("\n");
     return true;
 }
 
