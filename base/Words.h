@@ -19,7 +19,13 @@ constexpr bool isBlank(char c)
 // the text's size when there is none.
 constexpr std::size_t findBlank(std::string_view text, std::size_t from, bool blank = true)
 {
-    while (from < text.size() && isBlank(text[from]) != blank)
+    if (!blank) {
+        while (from < text.size() && isBlank(text[from]))
+            ++from;
+        return from;
+    }
+    // Most bytes lie above the blank in the code: one comparison passes them.
+    while (from < text.size() && (static_cast<unsigned char>(text[from]) > ' ' || !isBlank(text[from])))
         ++from;
     return from;
 }

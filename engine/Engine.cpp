@@ -219,6 +219,17 @@ std::optional<long double> parseValue(std::string_view text, std::string_view de
                                       bool &beyondRange)
 {
     beyondRange = false;
+    // Plain digits, the commonest value in a batch (a byte count): up to 19
+    // make an integer that a long double holds exactly, as shortValue below
+    // would find after the whole scan.
+    if (!text.empty() && text.size() <= 19) {
+        std::uint64_t digits = 0;
+        std::size_t i = 0;
+        for (; i < text.size() && isDigit(text[i]); ++i)
+            digits = digits * 10 + static_cast<unsigned>(text[i] - '0');
+        if (i == text.size())
+            return static_cast<long double>(digits);
+    }
     const std::optional<ValueSyntax> syntax = scanValue(text, decimalSeparator);
     if (!syntax)
         return std::nullopt;
