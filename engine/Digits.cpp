@@ -463,17 +463,22 @@ std::optional<std::uint64_t> shortHundredths(long double x)
         while (exact >= TenTo18 * TenToThe[std::size_t(dropped)])
             if (++dropped == int(TenToThe.size()))
                 return std::nullopt; // 10^10 at least
-        const u128 unit = TenToThe[std::size_t(dropped)];
-        kept = exact / unit;
-        const u128 rest = exact % unit;
-        if (rest > unit / 2 || (rest == unit / 2 && kept % 2 == 1))
+        // Dropping more digits than the k decimals means 10^16 at least.
+        if (dropped > k)
+            return std::nullopt;
+        // exact / 10^dropped is m / 2^dropped for m = odd x 5^(k - dropped):
+        // the quotient and the rest come from shifts, where a 128-bit
+        // division cost as much as the whole number's text.
+        const u128 m = u128(odd) * PowerOf5[std::size_t(k - dropped)];
+        kept = m >> dropped;
+        const u128 rest = m & ((u128(1) << dropped) - 1);
+        const u128 half = u128(1) << (dropped - 1);
+        if (rest > half || (rest == half && kept % 2 == 1))
             ++kept;
     }
     // Those digits cut after the second decimal, half away from zero.
     const int scale = dropped - k + 2;
-    if (scale >= 0) {
-        if (scale > 2)
-            return std::nullopt; // 10^16 at least
+    if (scale >= 0) { // at most 2, as dropped <= k
         const u128 hundredths = kept * TenToThe[std::size_t(scale)];
         return hundredths > HundredthsMax ? std::nullopt : std::optional(u64(hundredths));
     }
