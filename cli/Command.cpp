@@ -364,7 +364,7 @@ bool Runner::convertField(std::string_view line, unsigned long long number)
         FieldSpan unitField;
         UnitChoice unit;
         if (const auto bare = engine::parseValue(ungrouped(value), m_parseSeparator)) {
-            if (ahead.next(unitField))
+            if (ahead.nextUpTo(unitField, engine::MaxUnitName))
                 unit = unitFromName(line.substr(unitField.begin, unitField.end - unitField.begin), m_request.listed);
             quantity = Quantity{*bare, unit.unit < 0 ? engine::ByteUnit : unit.unit, unit.system};
         } else {

@@ -2,6 +2,8 @@
 
 #include "base/Words.h"
 
+#include <algorithm>
+
 namespace ovel::cli {
 
 using base::findBlank;
@@ -9,7 +11,7 @@ using base::findBlank;
 bool FieldWalk::next(FieldSpan &field)
 {
     if (m_delimiter.empty())
-        return nextRun(field);
+        return nextRun(field, std::string_view::npos);
     if (m_position > m_line.size())
         return false;
     std::size_t stop = m_line.find(m_delimiter, m_position);
@@ -29,15 +31,30 @@ bool FieldWalk::next(FieldSpan &field)
     return true;
 }
 
-bool FieldWalk::nextRun(FieldSpan &field)
+bool FieldWalk::nextUpTo(FieldSpan &field, std::size_t longest)
+{
+    if (m_delimiter.empty())
+        return nextRun(field, longest);
+    return next(field) && field.end - field.begin <= longest;
+}
+
+bool FieldWalk::nextRun(FieldSpan &field, std::size_t longest)
 {
     const std::size_t begin = findBlank(m_line, m_position, false);
     if (begin == m_line.size())
         return false;
-    std::size_t end = findBlank(m_line, begin);
+    // Far enough to see the end of a field of `longest` bytes and a CR
+    // after it.
+    const std::size_t rest = m_line.size() - begin;
+    const std::size_t seen = longest < rest ? std::min(m_line.size(), begin + longest + 2) : m_line.size();
+    std::size_t end = findBlank(m_line.substr(0, seen), begin);
+    if (end == seen && seen < m_line.size())
+        return false;
     // A run of non-blanks has none around it; only a CRLF line's CR
     // stays outside the value.
     if (end == m_line.size() && m_line[end - 1] == '\r' && --end == begin)
+        return false;
+    if (end - begin > longest)
         return false;
     field = {m_position, begin, end, end};
     m_position = end;

@@ -29,8 +29,16 @@ public:
     // The next field, or false when the line has no more.
     bool next(FieldSpan &field);
 
+    // The next field as next() gives it when its value is at most `longest`
+    // bytes long; false otherwise, and when the line has no more. Where
+    // blanks part fields, a longer field is read no further than it takes
+    // to tell, so that looking for a short word after a value does not read
+    // a long path.
+    bool nextUpTo(FieldSpan &field, std::size_t longest);
+
 private:
-    bool nextRun(FieldSpan &field);
+    // next() or nextUpTo() where runs of blanks part fields.
+    bool nextRun(FieldSpan &field, std::size_t longest);
 
     std::string_view m_line;
     std::string_view m_delimiter;

@@ -1022,6 +1022,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A unit in the next field is the value's: both give way to the result.
         ColumnCase{"UnitInTheNextField", {"--to=MB", "--field=2"}, "disk.img 1536 KB\n", 0, "disk.img 1.50 MB\n", ""},
         ColumnCase{"UnitInTheNextFieldOfACrlfLine", {"--to=B", "--field=1"}, "2048\tb\r\n", 0, "256.00\tB\r\n", ""},
+        ColumnCase{"LongestUnitNameInTheNextFieldOfACrlfLine", {"--to=B", "--field=1"}, "1 kilobyte\r\n", 0,
+                   "1,024.00 B\r\n", ""},
+        ColumnCase{"LongerWordInTheNextFieldIsNoUnit", {"--to=B", "--field=1"}, "1 kilobytes\n", 0,
+                   "1.00 kilobytes\n", ""},
         ColumnCase{"UnitInTheNextDelimitedField", {"--to=MB", "--field=2", "--delimiter=,"}, "a,1536, KB ,x\n", 0,
                    "a,1.50, MB ,x\n", ""},
         ColumnCase{"UnitGluedTakesNoOther", {"--to=KB", "--field=1"}, "1MB KB\n", 0, "1,024.00 KB\n", ""},
