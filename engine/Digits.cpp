@@ -45,6 +45,16 @@ constexpr std::array<u64, N> powersOf(u64 base)
 constexpr std::array<u64, 28> PowerOf5 = powersOf<28>(5);
 constexpr std::array<u64, 20> TenToThe = powersOf<20>(10);
 
+// n / 10^j for each j below N, a function each: the compiler turns a
+// division by a constant into a multiplication, where a division
+// instruction took as long as the rest of a short number's digits.
+template<std::size_t... J>
+constexpr std::array<u64 (*)(u64), sizeof...(J)> dividersByTenToThe(std::index_sequence<J...>)
+{
+    return {+[](u64 n) { return n / TenToThe[J]; }...};
+}
+constexpr auto DividedByTenToThe = dividersByTenToThe(std::make_index_sequence<TenToThe.size()>());
+
 // "00" "01" ... "99": the two digits of each number below 100.
 constexpr std::array<char, 200> DigitPairs = [] {
     std::array<char, 200> pairs{};
@@ -487,7 +497,7 @@ std::optional<std::uint64_t> shortHundredths(long double x)
     if (-scale >= 20)
         return 0;
     const u64 hundredth = TenToThe[std::size_t(-scale)];
-    const u64 hundredths = (u64(kept) + hundredth / 2) / hundredth;
+    const u64 hundredths = DividedByTenToThe[std::size_t(-scale)](u64(kept) + hundredth / 2);
     return hundredths > HundredthsMax ? std::nullopt : std::optional(hundredths);
 }
 
