@@ -363,6 +363,41 @@ std::string fixedDigitsText(std::string_view digits, int e, bool negative, const
     return std::string(start, p);
 }
 
+// The fixed form of hundredths / 100, as fixedDigitsText lays out the
+// integer's digits: written from the right in one pass over them, where
+// the digit text and then its layout took two.
+std::string fixedHundredthsText(std::uint64_t hundredths, bool negative, const Separators &separators)
+{
+    // A sign, up to 18 whole digits with a separator before every third,
+    // the decimal separator and two decimals.
+    const std::size_t longest = 1 + 18 + 18 / 3 * separators.thousands.size() + separators.decimal.size() + 2;
+    char local[64];
+    std::string large; // only for separators longer than any one character
+    if (longest > sizeof local)
+        large.resize(longest);
+    char *const end = (longest > sizeof local ? large.data() : local) + longest;
+    char *p = end;
+    const auto putLeft = [&p](std::string_view text) { p = std::copy_backward(text.begin(), text.end(), p); };
+    const auto decimals = static_cast<unsigned>(hundredths % 100);
+    *--p = char('0' + decimals % 10);
+    *--p = char('0' + decimals / 10);
+    putLeft(separators.decimal);
+    std::uint64_t whole = hundredths / 100;
+    for (int inGroup = 0;; ++inGroup) {
+        if (inGroup == 3) {
+            putLeft(separators.thousands);
+            inGroup = 0;
+        }
+        *--p = char('0' + whole % 10);
+        whole /= 10;
+        if (whole == 0)
+            break;
+    }
+    if (negative)
+        *--p = '-';
+    return std::string(p, end);
+}
+
 // The fixed form of a value's 18 significant digits.
 std::string fixedText(const Digits &all, const Separators &separators)
 {
@@ -384,13 +419,8 @@ std::string fixedText(long double x, const Separators &separators)
 {
     // Most values in a batch are short, the hundredths exact without the 18
     // digits: the digits of one integer instead.
-    if (const std::optional<std::uint64_t> hundredths = shortHundredths(x)) {
-        char digits[20];
-        const std::size_t count =
-            *hundredths == 0 ? 0 : std::size_t(std::to_chars(digits, digits + sizeof digits, *hundredths).ptr - digits);
-        return fixedDigitsText(std::string_view(digits, count), int(count) - 2, std::signbit(x) && count > 0,
-                               separators);
-    }
+    if (const std::optional<std::uint64_t> hundredths = shortHundredths(x))
+        return fixedHundredthsText(*hundredths, std::signbit(x) && *hundredths != 0, separators);
     return fixedText(significantDigits(x), separators);
 }
 
