@@ -99,6 +99,20 @@ private:
     {
         return engine::ungroupValue(text, m_groupSeparator, m_ungrouped) ? std::string_view(m_ungrouped) : text;
     }
+    // What `read` gives for a value text as it is, or else for the text
+    // ungrouped(): no separator can be part of a number, so a text that
+    // reads as it is has no grouping to take out, and most texts are read
+    // without looking for one.
+    template<typename Reading>
+    auto readGrouped(std::string_view text, Reading read) -> decltype(read(text))
+    {
+        if (auto value = read(text))
+            return value;
+        const std::string_view plain = ungrouped(text);
+        if (plain.data() == text.data())
+            return std::nullopt;
+        return read(plain);
+    }
 
     std::optional<int> chooseSeparators();
     std::optional<int> chooseDelimiter();
@@ -259,7 +273,10 @@ std::optional<Quantity> Runner::quantityOf(std::string_view words, unsigned long
     const std::size_t gap = findBlank(words, 0);
     bool beyondRange = false;
     if (gap == words.size()) {
-        if (std::optional<Quantity> quantity = quantityOfWord(ungrouped(words), m_parseSeparator, beyondRange, m_request.listed))
+        const auto readWord = [&](std::string_view text) {
+            return quantityOfWord(text, m_parseSeparator, beyondRange, m_request.listed);
+        };
+        if (std::optional<Quantity> quantity = readGrouped(words, readWord))
             return quantity;
     } else {
         const std::string_view unitWord = words.substr(findBlank(words, gap, false));
@@ -363,8 +380,11 @@ bool Runner::convertField(std::string_view line, unsigned long long number)
         FieldWalk ahead = walk;
         FieldSpan unitField;
         UnitChoice unit;
-        if (const auto bare = engine::parseValue(ungrouped(value), m_parseSeparator)) {
-            if (ahead.nextUpTo(unitField, engine::MaxUnitName))
+        const auto readValue = [&](std::string_view text) { return engine::parseValue(text, m_parseSeparator); };
+        if (const auto bare = readGrouped(value, readValue)) {
+            // Names are letters: a path or a number after the value is no
+            // unit, and is not read on.
+            if (engine::isNameLetter(walk.nextByte()) && ahead.nextUpTo(unitField, engine::MaxUnitName))
                 unit = unitFromName(line.substr(unitField.begin, unitField.end - unitField.begin), m_request.listed);
             quantity = Quantity{*bare, unit.unit < 0 ? engine::ByteUnit : unit.unit, unit.system};
         } else {
