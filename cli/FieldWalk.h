@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Words.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -35,6 +37,14 @@ public:
     // to tell, so that looking for a short word after a value does not read
     // a long path.
     bool nextUpTo(FieldSpan &field, std::size_t longest);
+
+    // The first byte after the blanks that start the next field: where its
+    // value starts, if it has one. '\0' at the end of the line.
+    char nextByte() const
+    {
+        const std::size_t at = m_position < m_line.size() ? base::findBlank(m_line, m_position, false) : m_line.size();
+        return at < m_line.size() ? m_line[at] : '\0';
+    }
 
 private:
     // next() or nextUpTo() where runs of blanks part fields.

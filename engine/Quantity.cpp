@@ -17,8 +17,7 @@ std::optional<Quantity> quantityOfWord(std::string_view text, std::string_view d
     // exabyte, not 1E (1) bytes. No text that parses whole ends in a unit.
     std::size_t letters = 0;
     while (letters < text.size() && letters <= MaxUnitName) {
-        const char c = text[text.size() - 1 - letters];
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+        if (!isNameLetter(text[text.size() - 1 - letters]))
             break;
         ++letters;
     }

@@ -19,6 +19,13 @@ struct UnitChoice
 // The longest unit name: "kilobyte", "kibibyte" and their kind.
 constexpr std::size_t MaxUnitName = 8;
 
+// Whether a byte may be part of a unit's name: every name is ASCII letters,
+// so a word holding anything else names no unit.
+constexpr bool isNameLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 // The unit a name (selector text or symbol of any system, case-sensitive)
 // stands for in a listing in `listed`, or unit -1: an IEC name or symbol
 // (kibibyte, KiB, Mibit) is an IEC unit in every listing; any other name or

@@ -70,6 +70,9 @@ TEST(UnitNames, ReadAsAWalkThroughTheTablesReadsThem)
             ASSERT_EQ(read.unit, expected.unit) << '"' << text << "\" in listing " << systemName(listed);
             if (expected.unit >= 0) {
                 ASSERT_EQ(read.system, expected.system) << '"' << text << '"';
+                // What readers rely on to pass over words that cannot be names.
+                for (const char c : text)
+                    ASSERT_TRUE(isNameLetter(c)) << '"' << text << '"';
             }
         }
 }
