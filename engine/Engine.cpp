@@ -419,8 +419,8 @@ std::string fixedText(long double x, const Separators &separators)
 {
     // Most values in a batch are short, the hundredths exact without the 18
     // digits: the digits of one integer instead.
-    if (const std::optional<std::uint64_t> hundredths = shortHundredths(x))
-        return fixedHundredthsText(*hundredths, std::signbit(x) && *hundredths != 0, separators);
+    if (std::uint64_t hundredths = 0; shortHundredths(x, hundredths))
+        return fixedHundredthsText(hundredths, std::signbit(x) && hundredths != 0, separators);
     return fixedText(significantDigits(x), separators);
 }
 

@@ -501,6 +501,13 @@ long double randomShortValue(std::mt19937_64 &random)
     return random() % 2 == 0 ? x : -x;
 }
 
+// shortHundredths' answer, or nullopt where it gives none.
+std::optional<std::uint64_t> shortHundredths(long double x)
+{
+    std::uint64_t hundredths = 0;
+    return ovel::engine::shortHundredths(x, hundredths) ? std::optional(hundredths) : std::nullopt;
+}
+
 // The fixed form's fast path: where it gives hundredths, they are the ones
 // the 18 digits give, and short values take it.
 TEST(ShortHundredths, MatchesTheDigitsWhereItAnswers)
@@ -510,7 +517,7 @@ TEST(ShortHundredths, MatchesTheDigitsWhereItAnswers)
     int answered = 0;
     for (int i = 0; i < RandomSamples && failures < 10; ++i) {
         const long double x = i % 2 == 0 ? randomShortValue(random) : randomValue(random, i % 3);
-        const std::optional<std::uint64_t> got = ovel::engine::shortHundredths(x);
+        const std::optional<std::uint64_t> got = shortHundredths(x);
         if (!got)
             continue;
         ++answered;
@@ -587,7 +594,7 @@ TEST(ShortHundredths, RoundsHalfAwayFromZeroAndKnowsItsLimits)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(ovel::engine::shortHundredths(row.x), row.hundredths);
+        EXPECT_EQ(shortHundredths(row.x), row.hundredths);
         if (row.hundredths) {
             EXPECT_EQ(row.hundredths, ovel::engine::reference::fixedHundredths(row.x));
         }
