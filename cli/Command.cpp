@@ -95,24 +95,12 @@ private:
     // A value text with the grouping a listing writes taken out, so that
     // ovel reads its own numbers; any other text as it is. The view lives
     // until the next call.
-    std::string_view ungrouped(std::string_view text)
-    {
-        return engine::ungroupValue(text, m_groupSeparator, m_ungrouped) ? std::string_view(m_ungrouped) : text;
-    }
-    // What `read` gives for a value text as it is, or else for the text
-    // ungrouped(): no separator can be part of a number, so a text that
-    // reads as it is has no grouping to take out, and most texts are read
-    // without looking for one.
-    template<typename Reading>
-    auto readGrouped(std::string_view text, Reading read) -> decltype(read(text))
-    {
-        if (auto value = read(text))
-            return value;
-        const std::string_view plain = ungrouped(text);
-        if (plain.data() == text.data())
-            return std::nullopt;
-        return read(plain);
-    }
+    std::string_view ungrouped(std::string_view text) { return grouped(text) ? std::string_view(m_ungrouped) : text; }
+    // Whether a value text holds the grouping a listing writes; m_ungrouped
+    // then holds the text without it. No separator can be part of a number,
+    // so a text that reads as it is needs no look for one: readers try the
+    // text first, and most texts are read without it.
+    bool grouped(std::string_view text) { return engine::ungroupValue(text, m_groupSeparator, m_ungrouped); }
 
     std::optional<int> chooseSeparators();
     std::optional<int> chooseDelimiter();
@@ -273,10 +261,10 @@ std::optional<Quantity> Runner::quantityOf(std::string_view words, unsigned long
     const std::size_t gap = findBlank(words, 0);
     bool beyondRange = false;
     if (gap == words.size()) {
-        const auto readWord = [&](std::string_view text) {
-            return quantityOfWord(text, m_parseSeparator, beyondRange, m_request.listed);
-        };
-        if (std::optional<Quantity> quantity = readGrouped(words, readWord))
+        std::optional<Quantity> quantity = quantityOfWord(words, m_parseSeparator, beyondRange, m_request.listed);
+        if (!quantity && grouped(words))
+            quantity = quantityOfWord(m_ungrouped, m_parseSeparator, beyondRange, m_request.listed);
+        if (quantity)
             return quantity;
     } else {
         const std::string_view unitWord = words.substr(findBlank(words, gap, false));
@@ -380,8 +368,10 @@ bool Runner::convertField(std::string_view line, unsigned long long number)
         FieldWalk ahead = walk;
         FieldSpan unitField;
         UnitChoice unit;
-        const auto readValue = [&](std::string_view text) { return engine::parseValue(text, m_parseSeparator); };
-        if (const auto bare = readGrouped(value, readValue)) {
+        std::optional<long double> bare = engine::parseValue(value, m_parseSeparator);
+        if (!bare && grouped(value))
+            bare = engine::parseValue(m_ungrouped, m_parseSeparator);
+        if (bare) {
             // Names are letters: a path or a number after the value is no
             // unit, and is not read on.
             if (engine::isNameLetter(walk.nextByte()) && ahead.nextUpTo(unitField, engine::MaxUnitName))
