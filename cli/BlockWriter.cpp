@@ -9,12 +9,26 @@ BlockWriter::BlockWriter(std::FILE *out) : m_out(out)
     m_buffer.reserve(BlockSize + BlockSize / 4);
 }
 
+namespace {
+
+void put(std::string_view text, std::FILE *out)
+{
+    if (!text.empty() && fwrite_unlocked(text.data(), 1, text.size(), out) != text.size())
+        throw WriteFailed{errno != 0 ? errno : EIO};
+}
+
+} // namespace
+
 void BlockWriter::handOver()
 {
-    const std::size_t size = m_buffer.size();
-    if (size != 0 && fwrite_unlocked(m_buffer.data(), 1, size, m_out) != size)
-        throw WriteFailed{errno != 0 ? errno : EIO};
+    put(m_buffer, m_out);
     m_buffer.clear();
+}
+
+void BlockWriter::writeThrough(std::string_view text)
+{
+    handOver();
+    put(text, m_out);
 }
 
 void BlockWriter::flush()

@@ -15,9 +15,11 @@ struct WriteFailed
 
 // Output gathered in one buffer and handed to a stream in blocks of at least
 // BlockSize bytes: a call into the stream for every few bytes of a line cost
-// more than the line's conversion. Memory stays one block and the longest
-// text written at once. A failed hand-over throws WriteFailed, so that a
-// write error is seen no later than the stream's own buffering would see it.
+// more than the line's conversion. A text of a block or more (a piece of a
+// long line) goes to the stream as it is, after what was gathered before
+// it, so that memory stays about one block. A failed hand-over throws
+// WriteFailed, so that a write error is seen no later than the stream's own
+// buffering would see it.
 class BlockWriter
 {
 public:
@@ -28,6 +30,10 @@ public:
     // Appends text, and hands the buffer over once it holds a block.
     void write(std::string_view text)
     {
+        if (text.size() >= BlockSize) {
+            writeThrough(text);
+            return;
+        }
         m_buffer.append(text);
         if (m_buffer.size() >= BlockSize)
             handOver();
@@ -44,6 +50,7 @@ public:
 
 private:
     void handOver();
+    void writeThrough(std::string_view text);
 
     std::FILE *m_out;
     std::string m_buffer;
