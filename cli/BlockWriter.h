@@ -15,9 +15,8 @@ struct WriteFailed
 
 // Output gathered in one buffer and handed to a stream in blocks of at least
 // BlockSize bytes: a call into the stream for every few bytes of a line cost
-// more than the line's conversion. A text of a block or more (a piece of a
-// long line) goes to the stream as it is, after what was gathered before
-// it, so that memory stays about one block. A failed hand-over throws
+// more than the line's conversion. Memory stays about one block, and the
+// longest line written with write(). A failed hand-over throws
 // WriteFailed, so that a write error is seen no later than the stream's own
 // buffering would see it.
 class BlockWriter
@@ -30,14 +29,23 @@ public:
     // Appends text, and hands the buffer over once it holds a block.
     void write(std::string_view text)
     {
-        if (text.size() >= BlockSize) {
-            writeThrough(text);
-            return;
-        }
         m_buffer.append(text);
         if (m_buffer.size() >= BlockSize)
             handOver();
     }
+
+    // One byte, such as a line's end: appended in place, where a text goes
+    // through a library call.
+    void write(char c)
+    {
+        m_buffer.push_back(c);
+        if (m_buffer.size() >= BlockSize)
+            handOver();
+    }
+
+    // A long text (a piece of a long line) handed to the stream as it is,
+    // after what was gathered before it, rather than copied in.
+    void writeThrough(std::string_view text);
 
     // The buffer, to build a line in that may be taken back: what is
     // appended stays until the next write() or flush(); resize() to a size
@@ -50,7 +58,6 @@ public:
 
 private:
     void handOver();
-    void writeThrough(std::string_view text);
 
     std::FILE *m_out;
     std::string m_buffer;

@@ -80,6 +80,7 @@ private:
     void writeError(const std::string &text) { std::fwrite(text.data(), 1, text.size(), m_err); }
     // Writes to the output; the first failure ends the run (WriteFailed).
     void write(std::string_view text) { m_output.write(text); }
+    void write(char c) { m_output.write(c); }
     void flush() { m_output.flush(); }
     // A text the engine made (UTF-8), in the output's character set: the
     // text itself where that set is UTF-8, else a copy valid until the next
@@ -343,7 +344,7 @@ bool Runner::convertField(std::string_view line, unsigned long long number)
     const auto keep = [&](bool ok) {
         out.resize(mark);
         write(line);
-        write("\n");
+        write('\n');
         return ok;
     };
     if (trimmed(line).empty())
@@ -387,7 +388,8 @@ bool Runner::convertField(std::string_view line, unsigned long long number)
         // delimiters, or after one blank where blanks part fields.
         const bool padded = m_request.padding != 0;
         const std::size_t from = padded ? field.start : field.begin;
-        out += line.substr(copied, from - copied);
+        if (from > copied)
+            out += line.substr(copied, from - copied);
         if (padded && m_delimiter.empty() && from > 0)
             out += ' ';
         out += local(m_line);
@@ -405,7 +407,7 @@ bool Runner::convertField(std::string_view line, unsigned long long number)
         return keep(false);
     }
     write(line.substr(copied));
-    write("\n");
+    write('\n');
     return true;
 }
 
@@ -422,7 +424,7 @@ bool Runner::convertLine(std::string_view line, unsigned long long number)
     }
     // --to keeps one output line per input line, so that they pair up.
     if (m_request.toUnit >= 0 && (!ok || blank))
-        write("\n");
+        write('\n');
     return ok;
 }
 
@@ -449,7 +451,7 @@ int Runner::runInput(int input)
         if (result == LineReader::Result::Line) {
             if (header) {
                 write(line);
-                write("\n");
+                write('\n');
             } else if (!convertLine(line, number)) {
                 status = Failure;
             }
@@ -460,12 +462,12 @@ int Runner::runInput(int input)
                 status = Failure;
             }
             if (passOn)
-                write(line);
+                m_output.writeThrough(line);
             inLongLine = result == LineReader::Result::LongPiece;
             if (inLongLine)
                 continue;
             if (passOn || m_request.toUnit >= 0)
-                write("\n");
+                write('\n');
         }
         ++number;
         if (flushEachLine)
