@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -21,6 +22,27 @@ namespace {
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+// The number eight ASCII digits write, or nullopt when a byte is no digit:
+// all eight at once in one 64-bit word, where a digit at a time is a chain
+// of eight multiplications. The first byte lies lowest in the word.
+std::optional<std::uint32_t> eightDigits(std::string_view eight)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, eight.data(), sizeof word);
+    constexpr std::uint64_t High = 0xF0F0F0F0F0F0F0F0;
+    constexpr std::uint64_t Zeros = 0x3030303030303030;
+    // Every byte 0x30..0x3F, then none beyond 0x39 (adding 6 carries no
+    // byte into the next once each is below 0x40).
+    if ((word & High) != Zeros || ((word + 0x0606060606060606) & High) != Zeros)
+        return std::nullopt;
+    word -= Zeros;
+    // Neighbours joined, the first one tens: pairs, then fours, then eight.
+    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FF;
+    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFF;
+    word = (word * 10000 + (word >> 32)) & 0x00000000FFFFFFFF;
+    return static_cast<std::uint32_t>(word);
 }
 
 // 10^k for k = 0..27, each exact in a long double.
@@ -225,6 +247,12 @@ std::optional<long double> parseValue(std::string_view text, std::string_view de
     if (!text.empty() && text.size() <= 19) {
         std::uint64_t digits = 0;
         std::size_t i = 0;
+        for (; i + 8 <= text.size(); i += 8) {
+            const std::optional<std::uint32_t> eight = eightDigits(text.substr(i, 8));
+            if (!eight)
+                break;
+            digits = digits * 100000000 + *eight;
+        }
         for (; i < text.size() && isDigit(text[i]); ++i)
             digits = digits * 10 + static_cast<unsigned>(text[i] - '0');
         if (i == text.size())
