@@ -54,4 +54,9 @@ std::string printable(std::string_view text, bool utf8)
     return shown;
 }
 
+std::string shown(std::string_view text, bool utf8)
+{
+    return '"' + printable(text, utf8) + '"';
+}
+
 } // namespace ovel::cli

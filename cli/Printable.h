@@ -15,4 +15,7 @@ namespace ovel::cli {
 // 0x80..0x9F are the C1 controls. Never fails.
 std::string printable(std::string_view text, bool utf8);
 
+// printable() in double quotes, as a message names a text from outside.
+std::string shown(std::string_view text, bool utf8);
+
 } // namespace ovel::cli

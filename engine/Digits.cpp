@@ -45,6 +45,16 @@ constexpr std::array<u64, N> powersOf(u64 base)
 constexpr std::array<u64, 28> PowerOf5 = powersOf<28>(5);
 constexpr std::array<u64, 20> TenToThe = powersOf<20>(10);
 
+// n / 10^j for each j below N, a function each: the compiler turns a
+// division by a constant into a multiplication, where a division
+// instruction took as long as the rest of a short number's digits.
+template<std::size_t... J>
+constexpr std::array<u64 (*)(u64), sizeof...(J)> dividersByTenToThe(std::index_sequence<J...>)
+{
+    return {+[](u64 n) { return n / TenToThe[J]; }...};
+}
+constexpr auto DividedByTenToThe = dividersByTenToThe(std::make_index_sequence<TenToThe.size()>());
+
 // "00" "01" ... "99": the two digits of each number below 100.
 constexpr std::array<char, 200> DigitPairs = [] {
     std::array<char, 200> pairs{};
@@ -434,11 +444,13 @@ Digits cutDigits(Digits digits, int w)
     return digits;
 }
 
-std::optional<std::uint64_t> shortHundredths(long double x)
+// The answer comes through a reference rather than an optional, which the
+// caller read back through memory more slowly than the rest of the work.
+bool shortHundredths(long double x, std::uint64_t &hundredths)
 {
     const Binary b = binaryOf(x);
     if (b.field == 0 || b.field == base::ExponentField)
-        return std::nullopt;
+        return false;
     // |x| = odd x 2^twos exactly.
     const int zeros = __builtin_ctzll(b.mantissa);
     const u64 odd = b.mantissa >> zeros;
@@ -447,13 +459,14 @@ std::optional<std::uint64_t> shortHundredths(long double x)
     if (twos >= 0) {
         // An integer below 10^16 < 2^54 has at most 16 digits.
         if (twos > 53 || (u128(odd) << twos) > HundredthsMax / 100)
-            return std::nullopt;
-        return (odd << twos) * 100;
+            return false;
+        hundredths = (odd << twos) * 100;
+        return true;
     }
     // |x| = odd x 5^k / 10^k, below 2^127 over a power of ten.
     const int k = -twos;
     if (k >= int(PowerOf5.size()))
-        return std::nullopt;
+        return false;
     const u128 exact = u128(odd) * PowerOf5[std::size_t(k)];
     // The 18 significant digits, ties to even, as significantDigits has them:
     // |x| = kept x 10^(dropped - k).
@@ -462,28 +475,36 @@ std::optional<std::uint64_t> shortHundredths(long double x)
     if (exact >= TenTo18) {
         while (exact >= TenTo18 * TenToThe[std::size_t(dropped)])
             if (++dropped == int(TenToThe.size()))
-                return std::nullopt; // 10^10 at least
-        const u128 unit = TenToThe[std::size_t(dropped)];
-        kept = exact / unit;
-        const u128 rest = exact % unit;
-        if (rest > unit / 2 || (rest == unit / 2 && kept % 2 == 1))
+                return false; // 10^10 at least
+        // Dropping more digits than the k decimals means 10^16 at least.
+        if (dropped > k)
+            return false;
+        // exact / 10^dropped is m / 2^dropped for m = odd x 5^(k - dropped):
+        // the quotient and the rest come from shifts, where a 128-bit
+        // division cost as much as the whole number's text.
+        const u128 m = u128(odd) * PowerOf5[std::size_t(k - dropped)];
+        kept = m >> dropped;
+        const u128 rest = m & ((u128(1) << dropped) - 1);
+        const u128 half = u128(1) << (dropped - 1);
+        if (rest > half || (rest == half && kept % 2 == 1))
             ++kept;
     }
     // Those digits cut after the second decimal, half away from zero.
     const int scale = dropped - k + 2;
-    if (scale >= 0) {
-        if (scale > 2)
-            return std::nullopt; // 10^16 at least
-        const u128 hundredths = kept * TenToThe[std::size_t(scale)];
-        return hundredths > HundredthsMax ? std::nullopt : std::optional(u64(hundredths));
+    if (scale >= 0) { // at most 2, as dropped <= k
+        const u128 scaled = kept * TenToThe[std::size_t(scale)];
+        hundredths = u64(scaled);
+        return scaled <= HundredthsMax;
     }
     // Half a hundredth is 5 x 10^(-scale - 1); from -scale = 20 on it exceeds
     // the 18 digits.
-    if (-scale >= 20)
-        return 0;
+    if (-scale >= 20) {
+        hundredths = 0;
+        return true;
+    }
     const u64 hundredth = TenToThe[std::size_t(-scale)];
-    const u64 hundredths = (u64(kept) + hundredth / 2) / hundredth;
-    return hundredths > HundredthsMax ? std::nullopt : std::optional(hundredths);
+    hundredths = DividedByTenToThe[std::size_t(-scale)](u64(kept) + hundredth / 2);
+    return hundredths <= HundredthsMax;
 }
 
 std::optional<long double> nearestValue(unsigned __int128 digits, int exponent)

@@ -40,9 +40,10 @@ Digits cutDigits(Digits digits, int w);
 // |x| x 100 rounded half away from zero, which is what the fixed form's two
 // decimals show, for a finite x whose exact decimal expansion has at most
 // 18 significant digits (so its 18 digits hold no rounding) and which lies
-// below 10^16; nullopt for every other x (zero and denormals included), whose
-// digits must then come from significantDigits and cutDigits.
-std::optional<std::uint64_t> shortHundredths(long double x);
+// below 10^16, into `hundredths`; false for every other x (zero and
+// denormals included), whose digits must then come from significantDigits
+// and cutDigits, with `hundredths` left meaningless.
+bool shortHundredths(long double x, std::uint64_t &hundredths);
 
 // digits x 10^exponent rounded to the nearest extended value, ties to even,
 // denormals and zero included, from the same 192-bit tables; digits below

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -21,6 +22,27 @@ namespace {
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+// The number eight ASCII digits write, or nullopt when a byte is no digit:
+// all eight at once in one 64-bit word, where a digit at a time is a chain
+// of eight multiplications. The first byte lies lowest in the word.
+std::optional<std::uint32_t> eightDigits(std::string_view eight)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, eight.data(), sizeof word);
+    constexpr std::uint64_t High = 0xF0F0F0F0F0F0F0F0;
+    constexpr std::uint64_t Zeros = 0x3030303030303030;
+    // Every byte 0x30..0x3F, then none beyond 0x39 (adding 6 carries no
+    // byte into the next once each is below 0x40).
+    if ((word & High) != Zeros || ((word + 0x0606060606060606) & High) != Zeros)
+        return std::nullopt;
+    word -= Zeros;
+    // Neighbours joined, the first one tens: pairs, then fours, then eight.
+    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FF;
+    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFF;
+    word = (word * 10000 + (word >> 32)) & 0x00000000FFFFFFFF;
+    return static_cast<std::uint32_t>(word);
 }
 
 // 10^k for k = 0..27, each exact in a long double.
@@ -219,6 +241,23 @@ std::optional<long double> parseValue(std::string_view text, std::string_view de
                                       bool &beyondRange)
 {
     beyondRange = false;
+    // Plain digits, the commonest value in a batch (a byte count): up to 19
+    // make an integer that a long double holds exactly, as shortValue below
+    // would find after the whole scan.
+    if (!text.empty() && text.size() <= 19) {
+        std::uint64_t digits = 0;
+        std::size_t i = 0;
+        for (; i + 8 <= text.size(); i += 8) {
+            const std::optional<std::uint32_t> eight = eightDigits(text.substr(i, 8));
+            if (!eight)
+                break;
+            digits = digits * 100000000 + *eight;
+        }
+        for (; i < text.size() && isDigit(text[i]); ++i)
+            digits = digits * 10 + static_cast<unsigned>(text[i] - '0');
+        if (i == text.size())
+            return static_cast<long double>(digits);
+    }
     const std::optional<ValueSyntax> syntax = scanValue(text, decimalSeparator);
     if (!syntax)
         return std::nullopt;
@@ -351,6 +390,41 @@ std::string fixedDigitsText(std::string_view digits, int e, bool negative, const
     return std::string(start, p);
 }
 
+// The fixed form of hundredths / 100, as fixedDigitsText lays out the
+// integer's digits: written from the right in one pass over them, where
+// the digit text and then its layout took two.
+std::string fixedHundredthsText(std::uint64_t hundredths, bool negative, const Separators &separators)
+{
+    // A sign, up to 18 whole digits with a separator before every third,
+    // the decimal separator and two decimals.
+    const std::size_t longest = 1 + 18 + 18 / 3 * separators.thousands.size() + separators.decimal.size() + 2;
+    char local[64];
+    std::string large; // only for separators longer than any one character
+    if (longest > sizeof local)
+        large.resize(longest);
+    char *const end = (longest > sizeof local ? large.data() : local) + longest;
+    char *p = end;
+    const auto putLeft = [&p](std::string_view text) { p = std::copy_backward(text.begin(), text.end(), p); };
+    const auto decimals = static_cast<unsigned>(hundredths % 100);
+    *--p = char('0' + decimals % 10);
+    *--p = char('0' + decimals / 10);
+    putLeft(separators.decimal);
+    std::uint64_t whole = hundredths / 100;
+    for (int inGroup = 0;; ++inGroup) {
+        if (inGroup == 3) {
+            putLeft(separators.thousands);
+            inGroup = 0;
+        }
+        *--p = char('0' + whole % 10);
+        whole /= 10;
+        if (whole == 0)
+            break;
+    }
+    if (negative)
+        *--p = '-';
+    return std::string(p, end);
+}
+
 // The fixed form of a value's 18 significant digits.
 std::string fixedText(const Digits &all, const Separators &separators)
 {
@@ -372,13 +446,8 @@ std::string fixedText(long double x, const Separators &separators)
 {
     // Most values in a batch are short, the hundredths exact without the 18
     // digits: the digits of one integer instead.
-    if (const std::optional<std::uint64_t> hundredths = shortHundredths(x)) {
-        char digits[20];
-        const std::size_t count =
-            *hundredths == 0 ? 0 : std::size_t(std::to_chars(digits, digits + sizeof digits, *hundredths).ptr - digits);
-        return fixedDigitsText(std::string_view(digits, count), int(count) - 2, std::signbit(x) && count > 0,
-                               separators);
-    }
+    if (std::uint64_t hundredths = 0; shortHundredths(x, hundredths))
+        return fixedHundredthsText(hundredths, std::signbit(x) && hundredths != 0, separators);
     return fixedText(significantDigits(x), separators);
 }
 

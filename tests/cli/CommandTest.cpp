@@ -1,5 +1,7 @@
 #include "cli/Command.h"
 #include "engine/FileTotal.h"
+#include "engine/Quantity.h"
+#include "engine/UnitNames.h"
 #include "cli/LineReader.h"
 #include "tests/cli/TempFolder.h"
 #include "versioninfo/VersionResource.h"
@@ -31,8 +33,8 @@ namespace {
 
 using ovel::test::PrintTo;
 
-using ovel::cli::quantityFromText;
-using ovel::cli::unitFromArgument;
+using ovel::engine::quantityFromText;
+using ovel::engine::unitFromArgument;
 
 const ovel::engine::Separators English{".", ","};
 
@@ -574,7 +576,7 @@ TEST_P(GluedUnits, SplitIntoValueAndUnit)
 {
     const GluedCase &c = GetParam();
     bool beyondRange = true;
-    const std::optional<ovel::cli::Quantity> q = quantityFromText(c.text, ".", beyondRange);
+    const std::optional<ovel::engine::Quantity> q = quantityFromText(c.text, ".", beyondRange);
     EXPECT_FALSE(beyondRange);
     if (c.value.empty()) {
         EXPECT_FALSE(q.has_value()) << q->number << ' ' << q->unit;
@@ -659,7 +661,7 @@ TEST_P(UnitSystemArguments, NameTheUnitOfTheirSystem)
     const UnitReading &c = GetParam();
     const UnitSystem listed = c.mode.empty() ? UnitSystem::Binary
                               : c.mode[0] == "--si" ? UnitSystem::Decimal : UnitSystem::Iec;
-    const ovel::cli::UnitChoice unit = unitFromArgument(c.argument, listed);
+    const ovel::engine::UnitChoice unit = unitFromArgument(c.argument, listed);
     EXPECT_EQ(unit.unit, c.unit);
     if (c.unit < 0)
         return;
@@ -1020,6 +1022,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A unit in the next field is the value's: both give way to the result.
         ColumnCase{"UnitInTheNextField", {"--to=MB", "--field=2"}, "disk.img 1536 KB\n", 0, "disk.img 1.50 MB\n", ""},
         ColumnCase{"UnitInTheNextFieldOfACrlfLine", {"--to=B", "--field=1"}, "2048\tb\r\n", 0, "256.00\tB\r\n", ""},
+        ColumnCase{"LongestUnitNameInTheNextFieldOfACrlfLine", {"--to=B", "--field=1"}, "1 kilobyte\r\n", 0,
+                   "1,024.00 B\r\n", ""},
+        ColumnCase{"LongerWordInTheNextFieldIsNoUnit", {"--to=B", "--field=1"}, "1 kilobytes\n", 0,
+                   "1.00 kilobytes\n", ""},
         ColumnCase{"UnitInTheNextDelimitedField", {"--to=MB", "--field=2", "--delimiter=,"}, "a,1536, KB ,x\n", 0,
                    "a,1.50, MB ,x\n", ""},
         ColumnCase{"UnitGluedTakesNoOther", {"--to=KB", "--field=1"}, "1MB KB\n", 0, "1,024.00 KB\n", ""},

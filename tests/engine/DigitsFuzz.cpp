@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     check(sameDigits(ovel::engine::significantDigits(x), ovel::engine::reference::significantDigits(x)));
     // The fixed form's fast path, where it answers, agrees with the digits.
-    if (const std::optional<std::uint64_t> hundredths = ovel::engine::shortHundredths(x))
+    if (std::uint64_t hundredths = 0; ovel::engine::shortHundredths(x, hundredths))
         check(hundredths == ovel::engine::reference::fixedHundredths(x));
 
     // Steps of up to +-127, which cross into and out of the denormal range.

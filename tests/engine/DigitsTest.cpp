@@ -501,6 +501,13 @@ long double randomShortValue(std::mt19937_64 &random)
     return random() % 2 == 0 ? x : -x;
 }
 
+// shortHundredths' answer, or nullopt where it gives none.
+std::optional<std::uint64_t> shortHundredths(long double x)
+{
+    std::uint64_t hundredths = 0;
+    return ovel::engine::shortHundredths(x, hundredths) ? std::optional(hundredths) : std::nullopt;
+}
+
 // The fixed form's fast path: where it gives hundredths, they are the ones
 // the 18 digits give, and short values take it.
 TEST(ShortHundredths, MatchesTheDigitsWhereItAnswers)
@@ -510,7 +517,7 @@ TEST(ShortHundredths, MatchesTheDigitsWhereItAnswers)
     int answered = 0;
     for (int i = 0; i < RandomSamples && failures < 10; ++i) {
         const long double x = i % 2 == 0 ? randomShortValue(random) : randomValue(random, i % 3);
-        const std::optional<std::uint64_t> got = ovel::engine::shortHundredths(x);
+        const std::optional<std::uint64_t> got = shortHundredths(x);
         if (!got)
             continue;
         ++answered;
@@ -522,6 +529,41 @@ TEST(ShortHundredths, MatchesTheDigitsWhereItAnswers)
         }
     }
     EXPECT_GT(answered, RandomSamples / 20);
+}
+
+// The fixed form below 10^16, laid out the plain way from the reference's
+// hundredths: the whole digits grouped in threes from the right, the
+// decimal separator, two decimals.
+std::string plainFixedText(std::uint64_t hundredths, bool negative, const ovel::engine::Separators &separators)
+{
+    std::string whole = std::to_string(hundredths / 100);
+    for (int at = int(whole.size()) - 3; at > 0; at -= 3)
+        whole.insert(std::size_t(at), separators.thousands);
+    const std::string decimals = std::to_string(100 + hundredths % 100).substr(1);
+    return (negative ? "-" : "") + whole + separators.decimal + decimals;
+}
+
+TEST(FixedText, BelowTenToTheSixteenIsTheReferencesHundredthsLaidOut)
+{
+    const ovel::engine::Separators separators[] = {
+        {".", ","}, {",", "."}, {",", "\u202F"}, {"\u066B", "\U0001F4BE"}, {",", ""}, {"", ""}, {"<.>", "<thousands>"}};
+    std::mt19937_64 random(16);
+    int laidOut = 0;
+    for (int i = 0; i < RandomSamples; ++i) {
+        const long double x = i % 2 == 0 ? randomShortValue(random) : randomValue(random, i % 3);
+        // Values with digits to lay out: below 10^-3 the text is 0.00, and
+        // there and from 10^16 on the reference's exact digits take long.
+        if (!(std::fabs(x) < 1e16L && std::fabs(x) > 1e-3L))
+            continue;
+        const std::optional<std::uint64_t> hundredths = ovel::engine::reference::fixedHundredths(x);
+        if (!hundredths)
+            continue;
+        ++laidOut;
+        const ovel::engine::Separators &s = separators[std::size_t(i) % std::size(separators)];
+        ASSERT_EQ(ovel::engine::fixedText(x, s), plainFixedText(*hundredths, std::signbit(x) && *hundredths != 0, s))
+            << exactly(x);
+    }
+    EXPECT_GT(laidOut, RandomSamples / 4);
 }
 
 TEST(ShortHundredths, RoundsHalfAwayFromZeroAndKnowsItsLimits)
@@ -552,7 +594,7 @@ TEST(ShortHundredths, RoundsHalfAwayFromZeroAndKnowsItsLimits)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(ovel::engine::shortHundredths(row.x), row.hundredths);
+        EXPECT_EQ(shortHundredths(row.x), row.hundredths);
         if (row.hundredths) {
             EXPECT_EQ(row.hundredths, ovel::engine::reference::fixedHundredths(row.x));
         }

@@ -92,6 +92,22 @@ TEST(RowText, RefusesUnitsOutsideTheTable)
 // The short way through the parse (an integer of up to 19 digits and a small
 // power of ten) must give the same value as the C library's correctly
 // rounded conversion.
+// Long runs of digits are read eight bytes at a time: a byte beside the
+// digits in code (/ and : around them, ? and a digit with its top bit set,
+// which share their low bits), anywhere in the run, is no number.
+TEST(ParseValue, ByteNextToTheDigitsInARunIsNoNumber)
+{
+    const std::string digits = "12345678901234567";
+    for (const char stranger : {'/', ':', '?', '\xB0', '\xB9', '\0', 'A'})
+        for (std::size_t at = 0; at < digits.size(); ++at) {
+            std::string text = digits;
+            text[at] = stranger;
+            EXPECT_FALSE(parseValue(text, ".").has_value()) << "byte " << int(static_cast<unsigned char>(stranger))
+                                                            << " at " << at;
+        }
+    EXPECT_EQ(parseValue(digits, "."), 12345678901234567.0L);
+}
+
 TEST(ParseValue, ShortTextsReadAsTheCLibraryReadsThem)
 {
     std::mt19937_64 random(1536);
