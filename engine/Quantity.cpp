@@ -1,6 +1,5 @@
 #include "engine/Quantity.h"
 
-#include "base/Words.h"
 #include "engine/UnitNames.h"
 
 #include <algorithm>
@@ -37,12 +36,6 @@ std::optional<Quantity> quantityOfWord(std::string_view text, std::string_view d
         return Quantity{*v, ByteUnit};
     beyondRange = beyondRange || tooLarge;
     return std::nullopt;
-}
-
-std::optional<Quantity> quantityFromText(std::string_view text, std::string_view decimalSeparator,
-                                         bool &beyondRange, UnitSystem listed)
-{
-    return quantityOfWord(base::trimmed(text), decimalSeparator, beyondRange, listed);
 }
 
 } // namespace ovel::engine

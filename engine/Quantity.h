@@ -19,14 +19,10 @@ struct Quantity
 // A VALUE with or without a unit glued to its end ("1.5GB", "10Gb",
 // "3kilobyte"; symbols are case-sensitive, indices cannot be glued): the
 // parsed value and the unit. A text that parses whole stays a value in
-// bytes. Blanks and tabs around the text and a trailing CR are allowed.
+// bytes. The text has nothing around it: callers trim it first.
 // nullopt when no reading parses; beyondRange then tells whether a reading
 // was a well-formed number too large to hold.
 // Unit names read as unitFromName reads them for a listing in `listed`.
-std::optional<Quantity> quantityFromText(std::string_view text, std::string_view decimalSeparator,
-                                         bool &beyondRange, UnitSystem listed = UnitSystem::Binary);
-
-// quantityFromText() of a text with nothing around it to trim.
 std::optional<Quantity> quantityOfWord(std::string_view text, std::string_view decimalSeparator, bool &beyondRange,
                                        UnitSystem listed);
 

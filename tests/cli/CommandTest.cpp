@@ -33,7 +33,7 @@ namespace {
 
 using ovel::test::PrintTo;
 
-using ovel::engine::quantityFromText;
+using ovel::engine::quantityOfWord;
 using ovel::engine::unitFromArgument;
 
 const ovel::engine::Separators English{".", ","};
@@ -576,7 +576,7 @@ TEST_P(GluedUnits, SplitIntoValueAndUnit)
 {
     const GluedCase &c = GetParam();
     bool beyondRange = true;
-    const std::optional<ovel::engine::Quantity> q = quantityFromText(c.text, ".", beyondRange);
+    const std::optional<ovel::engine::Quantity> q = quantityOfWord(c.text, ".", beyondRange, ovel::engine::UnitSystem::Binary);
     EXPECT_FALSE(beyondRange);
     if (c.value.empty()) {
         EXPECT_FALSE(q.has_value()) << q->number << ' ' << q->unit;
