@@ -77,9 +77,8 @@ struct Binary
     bool negative;
 };
 
-Binary binaryOf(long double x)
+Binary binaryOf(const base::LongDoubleBits &bits)
 {
-    const base::LongDoubleBits bits = base::bitsOf(x);
     Binary b;
     b.mantissa = bits.mantissa;
     b.field = bits.signAndExponent & base::ExponentField;
@@ -367,7 +366,7 @@ Digits digitsOf(const Binary &b, bool settleExactly)
 
 Digits digitsOf(long double x, bool settleExactly)
 {
-    const Binary b = binaryOf(x);
+    const Binary b = binaryOf(base::bitsOf(x));
     if (b.field == base::ExponentField)
         throw std::overflow_error("Floating point overflow");
     if (b.field == 0) // zero and denormals print as zero
@@ -402,7 +401,7 @@ Digits significantDigits(long double x)
 
 Digits significantDigits(long double x, int twos)
 {
-    Binary b = binaryOf(x);
+    Binary b = binaryOf(base::bitsOf(x));
     if (b.field == base::ExponentField)
         throw std::overflow_error("Floating point overflow");
     if (b.mantissa == 0)
@@ -448,7 +447,12 @@ Digits cutDigits(Digits digits, int w)
 // caller read back through memory more slowly than the rest of the work.
 bool shortHundredths(long double x, std::uint64_t &hundredths)
 {
-    const Binary b = binaryOf(x);
+    return shortHundredths(base::bitsOf(x), hundredths);
+}
+
+bool shortHundredths(const base::LongDoubleBits &bits, std::uint64_t &hundredths)
+{
+    const Binary b = binaryOf(bits);
     if (b.field == 0 || b.field == base::ExponentField)
         return false;
     // |x| = odd x 2^twos exactly.
@@ -568,7 +572,7 @@ namespace detail {
 
 bool scaledAtLeast(long double x, int scale, unsigned __int128 n)
 {
-    return ovel::engine::scaledAtLeast(binaryOf(x), scale, n);
+    return ovel::engine::scaledAtLeast(binaryOf(base::bitsOf(x)), scale, n);
 }
 
 Digits significantDigitsSettledExactly(long double x)

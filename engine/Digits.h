@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/LongDoubleBits.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -44,6 +46,8 @@ Digits cutDigits(Digits digits, int w);
 // denormals included), whose digits must then come from significantDigits
 // and cutDigits, with `hundredths` left meaningless.
 bool shortHundredths(long double x, std::uint64_t &hundredths);
+// The same for the value these bits make.
+bool shortHundredths(const base::LongDoubleBits &bits, std::uint64_t &hundredths);
 
 // digits x 10^exponent rounded to the nearest extended value, ties to even,
 // denormals and zero included, from the same 192-bit tables; digits below

@@ -291,6 +291,14 @@ namespace {
 
 // The value v, given in unit `unit`, in unit `row`: the power of 1024 first,
 // the factor 8 second. The row of the unit itself keeps v untouched.
+// The factor 8 between bits and bytes, as a power of two.
+int kindShift(const Unit &from, const Unit &to)
+{
+    if (from.kind == to.kind)
+        return 0;
+    return from.kind == UnitKind::Bit ? -3 : 3;
+}
+
 long double resultFor(long double v, int unit, int row)
 {
     if (row == unit)
@@ -300,11 +308,31 @@ long double resultFor(long double v, int unit, int row)
     // Each step rounded on its own, as a multiplication or division would
     // be, but on the bits: the processor's path for denormals is slow.
     long double value = timesPowerOfTwo(v, 10 * (from.step - to.step));
-    if (from.kind == UnitKind::Bit && to.kind == UnitKind::Byte)
-        value = timesPowerOfTwo(value, -3);
-    else if (from.kind == UnitKind::Byte && to.kind == UnitKind::Bit)
-        value = timesPowerOfTwo(value, 3);
+    if (const int eights = kindShift(from, to))
+        value = timesPowerOfTwo(value, eights);
     return value;
+}
+
+std::string fixedHundredthsText(std::uint64_t hundredths, bool negative, const Separators &separators);
+
+// The bits of resultFor(v, unit, row) where v and the result are both normal
+// numbers, so that the steps round nothing and the result is v's mantissa
+// under another exponent; false elsewhere. A result read from bits needs no
+// round trip through the x87 registers, which costs a batch of short
+// values more than the arithmetic.
+bool normalResultBits(long double v, int unit, int row, base::LongDoubleBits &bits)
+{
+    bits = base::bitsOf(v);
+    const int field = bits.signAndExponent & base::ExponentField;
+    if (field == 0 || field == base::ExponentField || (bits.mantissa >> 63) == 0)
+        return false;
+    const Unit &from = Units[std::size_t(unit)];
+    const Unit &to = Units[std::size_t(row)];
+    const int scaled = field + 10 * (from.step - to.step) + kindShift(from, to);
+    if (scaled < 1 || scaled >= base::ExponentField)
+        return false;
+    bits.signAndExponent = std::uint16_t((bits.signAndExponent & base::SignBit) | scaled);
+    return true;
 }
 
 // No row is more than 2^63 times v (exabytes to bits: 2^(10 x 6) x 8), so a v
@@ -344,6 +372,10 @@ std::string binaryRowText(long double v, int unit, int row, bool fixedFormat, co
     // it does.
     if (!farFromOverflow(v) && isInfinite(resultFor(v, unit, 0)))
         throw std::overflow_error(std::string(OverflowMessage));
+    if (base::LongDoubleBits bits; fixedFormat && normalResultBits(v, unit, row, bits))
+        if (std::uint64_t hundredths = 0; shortHundredths(bits, hundredths))
+            return fixedHundredthsText(hundredths, (bits.signAndExponent & base::SignBit) != 0 && hundredths != 0,
+                                       separators);
     const long double x = resultFor(v, unit, row);
     return fixedFormat ? fixedText(x, separators) : generalText(x, separators);
 }
