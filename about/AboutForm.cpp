@@ -12,6 +12,7 @@
 #include "ui/ProgramPath.h"
 #include "about/LinkLabel.h"
 #include "about/StringListArray.h"
+#include "ui/Utf8Text.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -185,7 +186,7 @@ void TqvAboutForm::createBrandPanel()
     // (blank) pixel rows to the copyright strip, as designed.
     lbMailTo = new TqvLinkLabel(pnPelmarGB);
     lbMailTo->setGeometry(0, imLogo->geometry().bottom() + 1, LeftPanelWidth, 18);
-    lbMailTo->setText(QString::fromUtf8(ovel::contact::EMail.data(), qsizetype(ovel::contact::EMail.size())));
+    lbMailTo->setText(fromUtf8(ovel::contact::EMail));
     lbURLHomePage = new TqvLinkLabel(pnPelmarGB);
     lbURLHomePage->setGeometry(0, lbMailTo->geometry().bottom() + 1, LeftPanelWidth, 18);
     for (QLabel *link : {static_cast<QLabel *>(lbMailTo), static_cast<QLabel *>(lbURLHomePage)}) {

@@ -4,22 +4,13 @@
 #include "base/Contact.h"
 #include "base/Product.h"
 #include "shell/MainForm.h"
+#include "ui/Utf8Text.h"
 
 #include <QCoreApplication>
 #include <QListWidget>
 
 #include <filesystem>
 #include <string>
-#include <string_view>
-
-namespace {
-
-QString fromUtf8(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-}
-
-} // namespace
 
 void wireWindows(TfrmMain &host)
 {

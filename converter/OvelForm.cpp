@@ -3,6 +3,7 @@
 #include "ui/Colours.h"
 #include "ui/ErrorBox.h"
 #include "ui/FirstExpose.h"
+#include "ui/Utf8Text.h"
 #include "engine/FileTotal.h"
 #include "shell/MainForm.h"
 #include "controls/NumSpinEdit.h"
@@ -68,11 +69,6 @@ QWidget *blackPanel(QWidget *parent, const char *name)
     panel->setAutoFillBackground(true);
     setPaletteColour(panel, QPalette::Window, Qt::black);
     return panel;
-}
-
-QString fromUtf8(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
 QString usualStatusText()
